@@ -1,0 +1,3 @@
+#include "audio/playlist.h"
+
+void scanMusicFolder(MusicState&) {}

@@ -1,0 +1,8 @@
+#pragma once
+
+// The music folder and the game's playlist of tunes.
+struct MusicState {
+};
+
+// Scans the "Tunes" folder once at start-up, whether or not sound is on.
+void scanMusicFolder(MusicState& music);

@@ -1,0 +1,3 @@
+#include "physics/lane.h"
+
+void prepareLane(GameState&) {}

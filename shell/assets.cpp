@@ -1,0 +1,4 @@
+#include "shell/assets.h"
+
+void loadAssetModels(Assets&) {}
+void loadAllTextures(Assets&) {}

@@ -1,0 +1,118 @@
+// The game program: start-up in a fixed order, the main loop on this thread, the
+// simulation tick on a thread of its own, and the shutdown.
+#include "audio/playlist.h"
+#include "audio/sound_bank.h"
+#include "game/flow.h"
+#include "game/game_state.h"
+#include "game/tick.h"
+#include "physics/lane.h"
+#include "render/render.h"
+#include "shell/assets.h"
+#include "shell/message_box.h"
+#include "shell/open_display.h"
+#include "shell/paths.h"
+#include "shell/tick_thread.h"
+#include "shell/user_files.h"
+#include "shell/window.h"
+
+#include <SDL.h>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+fs::path programFolder()
+{
+    std::error_code error;
+    fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::current_path() : self.parent_path();
+}
+
+// Everything the two threads share, behind one lock: the tick holds it for one tick,
+// the main thread while it feeds input in and while it copies what it draws.
+struct Shared {
+    std::mutex lock;
+    GameState state;
+};
+
+void runMainLoop(Shared& shared, Assets& assets)
+{
+    std::unique_ptr<GameState> frame = std::make_unique<GameState>();
+    for (;;) {
+        bool active = true;
+        {
+            std::lock_guard guard(shared.lock);
+            WindowEvents events;
+            pumpWindowEvents(shared.state.input, events);
+            if (events.quit) shared.state.shell.quitRequested = 1;
+            applyHouseSizeKey(shared.state.input, shared.state.shell, shared.state.options);
+            active = shared.state.input.windowActive != 0;
+            if (shared.state.shell.quitRequested) break;
+            if (active) *frame = shared.state;
+        }
+        if (active && !renderFrame(*frame, assets)) {
+            std::lock_guard guard(shared.lock);
+            shared.state.shell.quitRequested = 1;
+            break;
+        }
+        presentFrame();
+    }
+}
+} // namespace
+
+int main(int, char**)
+{
+    const fs::path folder = programFolder();
+    if (::chdir(folder.c_str()) != 0) return 1;
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_Init(0);
+
+    auto shared = std::make_unique<Shared>();
+    GameState& state = shared->state;
+    loadUserOptions(pathForSpelling(kUserOptionsFile), state.options);
+
+    auto assets = std::make_unique<Assets>();
+    loadAssetModels(*assets);
+
+    OpenedDisplay display = openDisplay("Kegrush", folder / "config");
+    if (!display.windowCreated) {
+        SDL_Quit();
+        return 1;
+    }
+    clearMouseButtons(state.input);
+    seedRandom(state.random, static_cast<uint32_t>(std::time(nullptr)));
+
+    scanMusicFolder(state.music);
+    loadHighScores(pathForSpelling(kHighScoreFile), state.highScores);
+    std::unique_ptr<Audio> audio = startAudio(display.settings.soundEnabled == 1);
+    loadStartupSounds(*audio);
+
+    enterTitle(state);
+    newGame(state);
+    prepareLane(state);
+    loadAllTextures(*assets);
+    startTitleMusic(*audio, state.options);
+    state.shell.tickStep = 4;
+
+    TickThread tick;
+    tick.start([&shared, &assets, &audio] {
+        std::lock_guard guard(shared->lock);
+        simulationTick(shared->state, *assets, *audio);
+    });
+
+    runMainLoop(*shared, *assets);
+
+    {
+        std::lock_guard guard(shared->lock);
+        saveHighScores(pathForSpelling(kHighScoreFile), state.highScores);
+        saveUserOptions(pathForSpelling(kUserOptionsFile), state.options);
+    }
+    tick.stop();
+    destroyGameWindow();
+    SDL_Quit();
+    return 0;
+}

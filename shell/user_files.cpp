@@ -1,0 +1,109 @@
+#include "shell/user_files.h"
+
+#include "shell/binary_io.h"
+
+namespace {
+template <size_t N>
+void readRow(ByteReader& reader, std::array<int16_t, N>& row, int16_t lowest, int16_t highest)
+{
+    for (int16_t& value : row) {
+        std::optional<int16_t> stored = reader.i16();
+        if (!stored) return;
+        value = (*stored < lowest || *stored > highest) ? int16_t{-1} : *stored;
+    }
+}
+
+template <size_t N>
+void appendRow(std::vector<uint8_t>& out, const std::array<int16_t, N>& row)
+{
+    for (int16_t value : row) appendI16(out, value);
+}
+
+constexpr int16_t kLowestMark = -1;
+constexpr int16_t kHighestMark = 12;
+constexpr int16_t kLowestTotal = -1;
+constexpr int16_t kHighestTotal = 300;
+constexpr int16_t kLowestFlag = INT16_MIN;
+constexpr int16_t kHighestFlag = INT16_MAX;
+} // namespace
+
+void readUserOptions(std::span<const uint8_t> bytes, UserOptions& options)
+{
+    const UserOptions defaults;
+    ByteReader reader(bytes);
+    if (std::optional<int16_t> value = reader.i16()) {
+        options.houseSize = (*value >= 0 && *value <= 4) ? *value : defaults.houseSize;
+    }
+    if (std::optional<int16_t> value = reader.i16()) {
+        options.musicVolume = (*value >= 0 && *value <= 5) ? *value : defaults.musicVolume;
+    }
+    // The ball choice is checked later against the balls actually found.
+    if (std::optional<int16_t> value = reader.i16()) options.ballChoice = *value;
+}
+
+std::vector<uint8_t> userOptionsBytes(const UserOptions& options)
+{
+    std::vector<uint8_t> out;
+    appendI16(out, options.houseSize);
+    appendI16(out, options.musicVolume);
+    appendI16(out, options.ballChoice);
+    return out;
+}
+
+HighScoreTable defaultHighScores()
+{
+    HighScoreTable table;
+    for (int e = 0; e < kHighScoreEntries; ++e) {
+        auto pins = static_cast<int16_t>(kHighScoreEntries - e);
+        for (int f = 0; f < kFrames; ++f) {
+            table.highScoreMarks[e][2 * f] = pins;
+            table.highScoreMarks[e][2 * f + 1] = 12;
+            table.highScoreTotals[e][f] = static_cast<int16_t>(pins * (f + 1));
+        }
+        table.highScoreMarks[e][20] = -1;
+        table.highScoreSplits[e].fill(-1);
+    }
+    return table;
+}
+
+void readHighScores(std::span<const uint8_t> bytes, HighScoreTable& table)
+{
+    ByteReader reader(bytes);
+    for (int e = 0; e < kHighScoreEntries; ++e) {
+        readRow(reader, table.highScoreMarks[e], kLowestMark, kHighestMark);
+        readRow(reader, table.highScoreTotals[e], kLowestTotal, kHighestTotal);
+    }
+    for (int e = 0; e < kHighScoreEntries; ++e) readRow(reader, table.highScoreSplits[e], kLowestFlag, kHighestFlag);
+}
+
+std::vector<uint8_t> highScoreBytes(const HighScoreTable& table)
+{
+    std::vector<uint8_t> out;
+    for (int e = 0; e < kHighScoreEntries; ++e) {
+        appendRow(out, table.highScoreMarks[e]);
+        appendRow(out, table.highScoreTotals[e]);
+    }
+    for (int e = 0; e < kHighScoreEntries; ++e) appendRow(out, table.highScoreSplits[e]);
+    return out;
+}
+
+void loadUserOptions(const std::filesystem::path& path, UserOptions& options)
+{
+    if (std::optional<std::vector<uint8_t>> bytes = readFileBytes(path, kUserOptionsSize)) readUserOptions(*bytes, options);
+}
+
+bool saveUserOptions(const std::filesystem::path& path, const UserOptions& options)
+{
+    return writeFileAtomically(path, userOptionsBytes(options));
+}
+
+void loadHighScores(const std::filesystem::path& path, HighScoreTable& table)
+{
+    table = defaultHighScores();
+    if (std::optional<std::vector<uint8_t>> bytes = readFileBytes(path, kHighScoreFileSize)) readHighScores(*bytes, table);
+}
+
+bool saveHighScores(const std::filesystem::path& path, const HighScoreTable& table)
+{
+    return writeFileAtomically(path, highScoreBytes(table));
+}

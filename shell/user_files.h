@@ -1,0 +1,50 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+// The player's options, kept in "user.cfg" (three signed 16-bit values).
+struct UserOptions {
+    int16_t houseSize = 1;   // 0..4 neighbouring lanes drawn on each side
+    int16_t musicVolume = 2; // 0..5, the audio volume is 20 times this
+    int16_t ballChoice = 0;  // 0..ballCount-1
+};
+
+inline constexpr int kHighScoreEntries = 5;
+inline constexpr int kDeliveries = 21;
+inline constexpr int kFrames = 10;
+
+// The five best games, each a complete score sheet. Marks: 0..9 pins, 10 strike,
+// 11 spare, 12 miss, -1 not bowled. Splits: 1 when the delivery left a split, else -1.
+struct HighScoreTable {
+    std::array<std::array<int16_t, kDeliveries>, kHighScoreEntries> highScoreMarks{};
+    std::array<std::array<int16_t, kFrames>, kHighScoreEntries> highScoreTotals{};
+    std::array<std::array<int16_t, kDeliveries>, kHighScoreEntries> highScoreSplits{};
+};
+
+inline constexpr char kUserOptionsFile[] = "user.cfg";
+inline constexpr char kHighScoreFile[] = "highscor.dat";
+inline constexpr size_t kUserOptionsSize = 6;
+inline constexpr size_t kHighScoreFileSize = 520;
+
+// Reads as far as the bytes reach over the given values. A house size or music volume
+// outside its range falls back to its default, because both index button arrays.
+void readUserOptions(std::span<const uint8_t> bytes, UserOptions& options);
+std::vector<uint8_t> userOptionsBytes(const UserOptions& options);
+
+// Game e of the default table scores 5 - e pins and a miss in every frame.
+HighScoreTable defaultHighScores();
+// Reads as far as the bytes reach over the given table. Marks outside -1..12 and
+// totals outside -1..300 are taken as not bowled (-1): marks index the scoreboard's
+// mark models, so a damaged file must never reach them.
+void readHighScores(std::span<const uint8_t> bytes, HighScoreTable& table);
+std::vector<uint8_t> highScoreBytes(const HighScoreTable& table);
+
+// File wrappers: a missing file keeps the values given; writing goes through a
+// temporary file and a rename. The save functions report whether the file was written.
+void loadUserOptions(const std::filesystem::path& path, UserOptions& options);
+bool saveUserOptions(const std::filesystem::path& path, const UserOptions& options);
+void loadHighScores(const std::filesystem::path& path, HighScoreTable& table);
+bool saveHighScores(const std::filesystem::path& path, const HighScoreTable& table);

@@ -1,0 +1,223 @@
+#include "shell/window.h"
+
+#include "shell/input_state.h"
+#include "shell/keymap.h"
+#include "shell/message_box.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <SDL.h>
+#include <chrono>
+#include <thread>
+
+namespace {
+struct WindowGlobals {
+    SDL_Window* mainWindow = nullptr;
+    SDL_GLContext renderingContext = nullptr;
+    bool hasVsync = false;
+    std::chrono::steady_clock::duration framePeriod = std::chrono::microseconds(16667);
+    std::chrono::steady_clock::time_point nextFrame{};
+};
+WindowGlobals window;
+
+// The display mode nearest the request that the display offers; the desktop mode
+// when none is at least as large.
+SDL_DisplayMode chooseDisplayMode(int width, int height, int bits, int refresh)
+{
+    SDL_DisplayMode wanted{};
+    wanted.format = bits == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
+    wanted.w = width;
+    wanted.h = height;
+    wanted.refresh_rate = refresh;
+    SDL_DisplayMode closest{};
+    if (SDL_GetClosestDisplayMode(0, &wanted, &closest)) return closest;
+    SDL_DisplayMode desktop{};
+    SDL_GetDesktopDisplayMode(0, &desktop);
+    return desktop;
+}
+
+void setContextAttributes(int bits)
+{
+    int channel = bits == 16 ? 5 : 8;
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channel);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, bits == 16 ? 6 : 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, channel);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+}
+
+bool contextIsUsable()
+{
+    int depth = 0;
+    int doubleBuffered = 0;
+    SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth);
+    SDL_GL_GetAttribute(SDL_GL_DOUBLEBUFFER, &doubleBuffered);
+    return depth >= 16 && doubleBuffered == 1;
+}
+
+void setPacing(const SDL_DisplayMode& mode)
+{
+    window.hasVsync = SDL_GL_SetSwapInterval(1) == 0;
+    int rate = mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    window.framePeriod = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(1.0 / rate));
+    window.nextFrame = std::chrono::steady_clock::now();
+}
+} // namespace
+
+bool createGameWindow(const std::string& title, int width, int height, int bits, int refresh)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    SDL_DisplayMode mode = chooseDisplayMode(width, height, bits, refresh);
+    setContextAttributes(bits);
+
+    window.mainWindow = SDL_CreateWindow(title.c_str(), 0, 0, mode.w, mode.h,
+                                         SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_FULLSCREEN);
+    if (!window.mainWindow) {
+        destroyGameWindow();
+        return false;
+    }
+    SDL_SetWindowDisplayMode(window.mainWindow, &mode);
+    window.renderingContext = SDL_GL_CreateContext(window.mainWindow);
+    if (!window.renderingContext || SDL_GL_MakeCurrent(window.mainWindow, window.renderingContext) != 0 ||
+        !contextIsUsable()) {
+        destroyGameWindow();
+        return false;
+    }
+    SDL_ShowWindow(window.mainWindow);
+    SDL_RaiseWindow(window.mainWindow);
+    // The game draws its own cursor and reads relative motion in place of warping
+    // the pointer back to the centre.
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_SetRelativeMouseMode(SDL_TRUE);
+    setPacing(mode);
+
+    int drawableWidth = 0;
+    int drawableHeight = 0;
+    SDL_GL_GetDrawableSize(window.mainWindow, &drawableWidth, &drawableHeight);
+    resizeViewport(drawableWidth, drawableHeight);
+    if (!initRenderState()) {
+        destroyGameWindow();
+        return false;
+    }
+    return true;
+}
+
+void destroyGameWindow()
+{
+    SDL_SetRelativeMouseMode(SDL_FALSE);
+    SDL_ShowCursor(SDL_ENABLE);
+    if (window.renderingContext) {
+        if (SDL_GL_MakeCurrent(window.mainWindow, nullptr) != 0) {
+            showMessageBox(kShutdownErrorCaption, "Release Of DC And RC Failed.");
+        }
+        SDL_GL_DeleteContext(window.renderingContext);
+        window.renderingContext = nullptr;
+    }
+    if (window.mainWindow) {
+        // Leaving full screen before the window goes restores the desktop's mode.
+        SDL_SetWindowFullscreen(window.mainWindow, 0);
+        SDL_DestroyWindow(window.mainWindow);
+        window.mainWindow = nullptr;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool initRenderState()
+{
+    static const GLfloat lightAmbient[] = {0.5f, 0.5f, 0.5f, 1.0f};
+    static const GLfloat lightDiffuse[] = {1.0f, 1.0f, 1.0f, 1.0f};
+    static const GLfloat lightPosition[] = {0.0f, 250.0f, 0.0f, 1.0f};
+    glEnable(GL_TEXTURE_2D);
+    glShadeModel(GL_SMOOTH);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.5f);
+    glClearDepth(1.0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_NORMALIZE);
+    // Given while the model-view matrix is the identity: the light sits in eye space,
+    // 250 units above the viewer, and moves with the camera.
+    glLightfv(GL_LIGHT1, GL_AMBIENT, lightAmbient);
+    glLightfv(GL_LIGHT1, GL_DIFFUSE, lightDiffuse);
+    glLightfv(GL_LIGHT1, GL_POSITION, lightPosition);
+    glEnable(GL_LIGHT1);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    return true;
+}
+
+void resizeViewport(int width, int height)
+{
+    if (height == 0) height = 1;
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, static_cast<double>(width) / static_cast<double>(height), 1.0, 1200.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void presentFrame()
+{
+    if (!window.mainWindow) return;
+    SDL_GL_SwapWindow(window.mainWindow);
+    if (window.hasVsync) return;
+    auto now = std::chrono::steady_clock::now();
+    window.nextFrame += window.framePeriod;
+    if (window.nextFrame < now) window.nextFrame = now;
+    std::this_thread::sleep_until(window.nextFrame);
+}
+
+void windowDrawableSize(int& width, int& height)
+{
+    width = 0;
+    height = 0;
+    if (window.mainWindow) SDL_GL_GetDrawableSize(window.mainWindow, &width, &height);
+}
+
+bool pumpWindowEvents(InputState& input, WindowEvents& events)
+{
+    bool any = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        any = true;
+        switch (event.type) {
+        case SDL_QUIT:
+            events.quit = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) input.windowActive = 0;
+            if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN)
+                input.windowActive = 1;
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                int w = 0;
+                int h = 0;
+                windowDrawableSize(w, h);
+                resizeViewport(w, h);
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (uint8_t vk = virtualKeyFromSdl(event.key.keysym.sym)) setKey(input, vk, event.type == SDL_KEYDOWN);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            MouseButton button = event.button.button == SDL_BUTTON_LEFT ? MouseButton::Left : MouseButton::Right;
+            if (event.button.button != SDL_BUTTON_LEFT && event.button.button != SDL_BUTTON_RIGHT) break;
+            if (event.type == SDL_MOUSEBUTTONDOWN) pressMouseButton(input, button);
+            else releaseMouseButton(input, button);
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            addMouseMotion(input, event.motion.xrel, event.motion.yrel);
+            break;
+        default:
+            break;
+        }
+    }
+    return any;
+}

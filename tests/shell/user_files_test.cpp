@@ -1,0 +1,154 @@
+#include "shell/binary_io.h"
+#include "shell/user_files.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+std::vector<uint8_t> i16s(std::initializer_list<int16_t> values)
+{
+    std::vector<uint8_t> out;
+    for (int16_t v : values) appendI16(out, v);
+    return out;
+}
+
+TEST(UserOptions, DefaultsAndRoundTrip)
+{
+    UserOptions options;
+    EXPECT_EQ(options.houseSize, 1);
+    EXPECT_EQ(options.musicVolume, 2);
+    EXPECT_EQ(options.ballChoice, 0);
+    TempFolder folder;
+    options = {4, 0, 7};
+    ASSERT_TRUE(saveUserOptions(folder / "user.cfg", options));
+    EXPECT_EQ(readAll(folder / "user.cfg"), (std::vector<uint8_t>{4, 0, 0, 0, 7, 0}));
+    UserOptions loaded;
+    loadUserOptions(folder / "user.cfg", loaded);
+    EXPECT_EQ(loaded.houseSize, 4);
+    EXPECT_EQ(loaded.musicVolume, 0);
+    EXPECT_EQ(loaded.ballChoice, 7);
+}
+
+TEST(UserOptions, ShortAndDamagedFiles)
+{
+    struct Case {
+        std::vector<uint8_t> bytes;
+        UserOptions expected;
+    };
+    const Case cases[] = {
+        {{}, {1, 2, 0}},
+        {i16s({3}), {3, 2, 0}},
+        {{3, 0, 5}, {3, 2, 0}}, // half a value is no value
+        {i16s({0, 5, 2}), {0, 5, 2}},
+        {i16s({5, 6, 3}), {1, 2, 3}},   // out of range: defaults
+        {i16s({-1, -1, 9}), {1, 2, 9}}, // the ball choice is checked against the balls found
+        {i16s({2, 3, 1, 99, 99}), {2, 3, 1}},
+    };
+    for (const Case& c : cases) {
+        UserOptions options;
+        readUserOptions(c.bytes, options);
+        EXPECT_EQ(options.houseSize, c.expected.houseSize);
+        EXPECT_EQ(options.musicVolume, c.expected.musicVolume);
+        EXPECT_EQ(options.ballChoice, c.expected.ballChoice);
+    }
+}
+
+TEST(HighScores, DefaultTable)
+{
+    HighScoreTable table = defaultHighScores();
+    for (int e = 0; e < 5; ++e) {
+        EXPECT_EQ(table.highScoreTotals[e][9], 50 - 10 * e);
+        EXPECT_EQ(table.highScoreTotals[e][0], 5 - e);
+        EXPECT_EQ(table.highScoreMarks[e][0], 5 - e);
+        EXPECT_EQ(table.highScoreMarks[e][1], 12);
+        EXPECT_EQ(table.highScoreMarks[e][18], 5 - e);
+        EXPECT_EQ(table.highScoreMarks[e][19], 12);
+        EXPECT_EQ(table.highScoreMarks[e][20], -1);
+        for (int16_t split : table.highScoreSplits[e]) EXPECT_EQ(split, -1);
+    }
+}
+
+TEST(HighScores, FileLayoutAndRoundTrip)
+{
+    HighScoreTable table = defaultHighScores();
+    table.highScoreMarks[1][3] = 10;
+    table.highScoreTotals[4][9] = 300;
+    table.highScoreSplits[2][5] = 1;
+    std::vector<uint8_t> bytes = highScoreBytes(table);
+    ASSERT_EQ(bytes.size(), 520u);
+    auto at = [&bytes](size_t offset) { return static_cast<int16_t>(bytes[offset] | (bytes[offset + 1] << 8)); };
+    EXPECT_EQ(at(62 * 1 + 2 * 3), 10);
+    EXPECT_EQ(at(62 * 4 + 42 + 2 * 9), 300);
+    EXPECT_EQ(at(310 + 42 * 2 + 2 * 5), 1);
+    EXPECT_EQ(at(0), 5);
+
+    TempFolder folder;
+    ASSERT_TRUE(saveHighScores(folder / "highscor.dat", table));
+    HighScoreTable loaded;
+    loadHighScores(folder / "highscor.dat", loaded);
+    EXPECT_EQ(loaded.highScoreMarks, table.highScoreMarks);
+    EXPECT_EQ(loaded.highScoreTotals, table.highScoreTotals);
+    EXPECT_EQ(loaded.highScoreSplits, table.highScoreSplits);
+}
+
+TEST(HighScores, ShortFileKeepsDefaultsBeyondItsEnd)
+{
+    TempFolder folder;
+    folder.write("highscor.dat", i16s({9, 9}));
+    HighScoreTable loaded;
+    loadHighScores(folder / "highscor.dat", loaded);
+    HighScoreTable defaults = defaultHighScores();
+    EXPECT_EQ(loaded.highScoreMarks[0][0], 9);
+    EXPECT_EQ(loaded.highScoreMarks[0][1], 9);
+    EXPECT_EQ(loaded.highScoreMarks[0][2], defaults.highScoreMarks[0][2]);
+    EXPECT_EQ(loaded.highScoreTotals, defaults.highScoreTotals);
+    EXPECT_EQ(loaded.highScoreSplits, defaults.highScoreSplits);
+
+    HighScoreTable missing;
+    loadHighScores(folder / "nothing.dat", missing);
+    EXPECT_EQ(missing.highScoreTotals, defaults.highScoreTotals);
+}
+
+TEST(HighScores, OutOfRangeValuesCountAsNotBowled)
+{
+    HighScoreTable table = defaultHighScores();
+    std::vector<uint8_t> bytes = highScoreBytes(table);
+    auto put = [&bytes](size_t offset, int16_t v) {
+        bytes[offset] = static_cast<uint8_t>(v & 0xff);
+        bytes[offset + 1] = static_cast<uint8_t>((v >> 8) & 0xff);
+    };
+    put(0, 13);            // mark past the mark models
+    put(2, -2);            // mark below "not bowled"
+    put(4, 12);            // a miss is fine
+    put(42, 301);          // a total no game can reach
+    put(44, -5);
+    put(310 + 2, 1);       // split flags are kept as stored
+    HighScoreTable loaded;
+    readHighScores(bytes, loaded);
+    EXPECT_EQ(loaded.highScoreMarks[0][0], -1);
+    EXPECT_EQ(loaded.highScoreMarks[0][1], -1);
+    EXPECT_EQ(loaded.highScoreMarks[0][2], 12);
+    EXPECT_EQ(loaded.highScoreTotals[0][0], -1);
+    EXPECT_EQ(loaded.highScoreTotals[0][1], -1);
+    EXPECT_EQ(loaded.highScoreSplits[0][1], 1);
+}
+
+TEST(AtomicWrite, FailedWriteLeavesThePreviousFileWhole)
+{
+    TempFolder folder;
+    ASSERT_TRUE(saveUserOptions(folder / "user.cfg", UserOptions{3, 3, 3}));
+    // A folder where the temporary file must go makes the write fail, even for root.
+    std::filesystem::create_directory(folder / "user.cfg.tmp");
+    EXPECT_FALSE(saveUserOptions(folder / "user.cfg", UserOptions{0, 0, 0}));
+    EXPECT_EQ(readAll(folder / "user.cfg"), (std::vector<uint8_t>{3, 0, 3, 0, 3, 0}));
+}
+
+TEST(AtomicWrite, ReplacesTheFileAndLeavesNoTemporary)
+{
+    TempFolder folder;
+    folder.write("highscor.dat", "old contents that are longer than six bytes");
+    ASSERT_TRUE(saveUserOptions(folder / "highscor.dat", UserOptions{}));
+    EXPECT_EQ(readAll(folder / "highscor.dat").size(), 6u);
+    EXPECT_FALSE(std::filesystem::exists(folder / "highscor.dat.tmp"));
+}
+} // namespace
