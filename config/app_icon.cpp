@@ -14,19 +14,27 @@ QPixmap drawIcon(int size)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(size / 32.0, size / 32.0);
 
-    // The pin: head, neck and belly as one outline, two red neck stripes.
+    // The pin's outline, right half first, then mirrored about its axis at x = 23.
     QPainterPath pin;
-    pin.addEllipse(QRectF(19, 1, 8, 8));
-    pin.addRect(QRectF(20.5, 7, 5, 6));
-    pin.addEllipse(QRectF(16.5, 11, 13, 17));
-    pin.addRect(QRectF(19, 26, 8, 5));
+    pin.moveTo(23, 1);
+    pin.cubicTo(25.5, 1, 26.8, 3, 26.5, 5.5);
+    pin.cubicTo(26.2, 8, 24.8, 9, 24.9, 11);
+    pin.cubicTo(25, 14, 29.5, 16, 29.3, 21);
+    pin.cubicTo(29.1, 25, 27, 28, 26.5, 31);
+    pin.lineTo(19.5, 31);
+    pin.cubicTo(19, 28, 16.9, 25, 16.7, 21);
+    pin.cubicTo(16.5, 16, 21, 14, 21.1, 11);
+    pin.cubicTo(21.2, 9, 19.8, 8, 19.5, 5.5);
+    pin.cubicTo(19.2, 3, 20.5, 1, 23, 1);
     painter.setPen(QPen(QColor(70, 70, 80), 1.2));
     painter.setBrush(QColor(250, 250, 245));
-    painter.drawPath(pin.simplified());
+    painter.drawPath(pin);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(200, 25, 30));
-    painter.drawRect(QRectF(20.3, 9, 5.4, 1.6));
-    painter.drawRect(QRectF(20.1, 12, 5.8, 1.6));
+    painter.setClipPath(pin);
+    painter.drawRect(QRectF(16, 8.6, 14, 1.5));
+    painter.drawRect(QRectF(16, 11.4, 14, 1.5));
+    painter.setClipping(false);
 
     // The ball, in front of the pin, with its three finger holes.
     QRadialGradient shine(QPointF(7, 17), 13);
@@ -37,9 +45,9 @@ QPixmap drawIcon(int size)
     painter.drawEllipse(QRectF(1, 14, 17, 17));
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(5, 5, 25));
-    painter.drawEllipse(QRectF(6, 18, 2.6, 2.6));
-    painter.drawEllipse(QRectF(10, 18, 2.6, 2.6));
-    painter.drawEllipse(QRectF(8, 22.5, 3, 3));
+    painter.drawEllipse(QRectF(10.2, 16.6, 2.2, 2.2));
+    painter.drawEllipse(QRectF(13.2, 18.4, 2.2, 2.2));
+    painter.drawEllipse(QRectF(9.6, 20.4, 2.4, 2.4));
     return pixmap;
 }
 } // namespace
