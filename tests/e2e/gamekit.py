@@ -55,6 +55,8 @@ class GameFolder:
                 shutil.copytree(data, os.path.join(self.path, "data"))
             else:
                 os.makedirs(os.path.join(self.path, "data"))
+            # The game needs at least one ball design to start.
+            if not self.exists("data/ball0000.bmp"):
                 self.write("data/ball0000.bmp", tiny_bmp())
 
     def file(self, name):
