@@ -25,8 +25,7 @@ void putF32(std::vector<uint8_t>& out, float value) { putI32(out, std::bit_cast<
 void putName(std::vector<uint8_t>& out, const std::string& name, size_t fieldSize)
 {
     size_t length = std::min(name.size(), fieldSize - 1);
-    out.insert(out.end(), name.begin(), name.begin() + static_cast<std::ptrdiff_t>(length));
-    out.insert(out.end(), fieldSize - length, 0);
+    for (size_t i = 0; i < fieldSize; ++i) out.push_back(i < length ? static_cast<uint8_t>(name[i]) : uint8_t{0});
 }
 
 namespace {
@@ -234,7 +233,7 @@ ReadError readFile(std::span<const uint8_t> bytes, FileModel& model)
 std::vector<uint8_t> writeFile(const FileModel& model)
 {
     std::vector<uint8_t> out;
-    out.insert(out.end(), kIdentifier.begin(), kIdentifier.end());
+    for (char c : kIdentifier) out.push_back(static_cast<uint8_t>(c));
     putI32(out, model.version);
 
     putU16(out, countOf(model.vertices.size()));
