@@ -11,14 +11,18 @@
 
 // The real mixer writing to a file through SDL's "disk" driver, for tests that listen
 // to what comes out. `bufferDelayMs` is how long the driver waits per 512-frame
-// buffer: 0 runs as fast as it can, 2 about six times real time.
+// buffer: 0 runs as fast as it can, 2 about six times real time, -1 real time.
 class DiskOutput {
 public:
     explicit DiskOutput(int bufferDelayMs = 2) : file_(folder_ / "out.raw")
     {
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
-        setenv("SDL_DISKAUDIODELAY", std::to_string(bufferDelayMs).c_str(), 1);
+        if (bufferDelayMs >= 0) {
+            setenv("SDL_DISKAUDIODELAY", std::to_string(bufferDelayMs).c_str(), 1);
+        } else {
+            unsetenv("SDL_DISKAUDIODELAY");
+        }
     }
 
     const TempFolder& folder() const { return folder_; }

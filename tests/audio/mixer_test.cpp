@@ -96,7 +96,9 @@ TEST(Mixer, PanPicksTheSidesAndTheLevelFollowsTheVolume)
 
 TEST(Mixer, PlaybacksStopAtTheSampleLimitAndTheNewestReplaceTheOldest)
 {
-    DiskOutput output;
+    // In real time, so a busy machine cannot stretch the 0.2 s gaps past the second
+    // the first playbacks last.
+    DiskOutput output(-1);
     writeLevelWav(output.folder() / "hit.wav", 1000, 44100); // one second
     std::unique_ptr<MixerAudio> audio = output.open();
     ASSERT_TRUE(audio);
