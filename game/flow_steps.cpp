@@ -3,7 +3,6 @@
 #include "game/game_state.h"
 
 void gameLogicTick(GameState&, Assets&, Audio&) {}
-void continueMusic(GameState&, Audio&) {}
 void slideScoreboard(GameState&) {}
 void updateCameraTargets(GameState&) {}
 void easeCamera(GameState&) {}

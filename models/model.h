@@ -1,7 +1,10 @@
 #pragma once
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -11,42 +14,56 @@
 // skeleton with one keyframed animation, and the clock that animation runs on.
 //
 // The animation controls (animating, heldFrame, restartAnimation, advanceAnimation,
-// currentFrame) are used from the tick as well as from drawing.
+// currentFrame) are used from the tick as well as from drawing; each model guards its
+// animation state with its own lock, so a restart never lands in the middle of a draw.
 
 enum class DrawMode { Normal = 0, Black = 1, Additive = 2 };
 
+using Vec3f = std::array<float, 3>;
+
+// 4 x 4 in OpenGL column order: row r, column c is m[4c + r]; 12, 13, 14 hold the
+// translation. Products treat both sides as affine.
 struct Matrix {
     std::array<float, 16> m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+    // R = Rz(z) Ry(y) Rx(x) into the 3 x 3 block; the rest is untouched.
+    void setRotationRadians(const Vec3f& angles);
+    void setTranslation(const Vec3f& v);
+    void postMultiply(const Matrix& b);
+    Vec3f transformVector(const Vec3f& p) const;
+    Vec3f rotateVector(const Vec3f& d) const;
+    Vec3f inverseRotateVector(const Vec3f& d) const;
+    Vec3f translation() const { return {m[12], m[13], m[14]}; }
 };
 
 struct Keyframe {
     int32_t jointIndex = 0;
     float time = 0; // ms from the start of the animation
-    std::array<float, 3> parameter{};
+    Vec3f parameter{};
 };
 
 struct Joint {
-    std::array<float, 3> localRotation{};
-    std::array<float, 3> localTranslation{};
-    Matrix absolute;
-    Matrix relative;
+    Vec3f localRotation{};
+    Vec3f localTranslation{};
+    Matrix absolute; // rest: joint space to model space
+    Matrix relative; // rest: joint space to the parent's space
     std::vector<Keyframe> translationKeyframes;
     std::vector<Keyframe> rotationKeyframes;
     int32_t currentTranslationKeyframe = 0;
     int32_t currentRotationKeyframe = 0;
-    Matrix final;
+    Matrix final; // animated: joint space to model space
     int32_t parent = -1;
 };
 
 struct Vertex {
     int8_t boneId = -1;
-    std::array<float, 3> location{};
+    Vec3f location{}; // in its joint's space once the model is loaded
 };
 
 struct Triangle {
-    std::array<std::array<float, 3>, 3> vertexNormals{};
-    std::array<float, 3> s{};
-    std::array<float, 3> t{};
+    std::array<Vec3f, 3> vertexNormals{};
+    Vec3f s{};
+    Vec3f t{}; // 1 - the file's t, because textures are uploaded bottom row first
     std::array<int32_t, 3> vertexIndices{};
 };
 
@@ -67,6 +84,12 @@ struct Material {
     std::string alphaFilename;
 };
 
+// One triangle corner as drawn: normal and position in model space.
+struct SkinnedCorner {
+    Vec3f normal{};
+    Vec3f position{};
+};
+
 class Model {
 public:
     Model();
@@ -80,10 +103,32 @@ public:
     void setTimer(std::unique_ptr<Timer> timer);
 
     void restartAnimation();
+    // Brings every joint's final matrix to the timer's time, held at totalTime.
     void advanceAnimation();
     // While animating: elapsed / totalTime * totalFrames, truncated, not clamped.
     // Otherwise heldFrame.
     int16_t currentFrame() const;
+
+    // Building the skeleton (the loader, and tests that build models by hand).
+    void setJointKeyframe(int jointIndex, int keyIndex, float time, const Vec3f& parameter, bool isRotation);
+    // Rest matrices from the local rotations and translations, then moves bound
+    // vertices and normals into their joint's space.
+    void setupJoints();
+
+    // Where a triangle corner is drawn with the joints' current final matrices.
+    SkinnedCorner skinCorner(const Triangle& triangle, int corner) const;
+
+    // Every material whose name equals oldName ignoring ASCII case takes newName; the
+    // picture changes at the next loadTextures.
+    void replaceTexture(const std::string& oldName, const std::string& newName);
+    void replaceAlphaMap(const std::string& oldName, const std::string& newName);
+
+    // OpenGL side (kegrush_models_gl), on the thread that owns the context.
+    // Texture names are looked up inside dataFolder; names that would leave it are refused.
+    void loadTextures(const std::filesystem::path& dataFolder = "data");
+    void freeTextures();
+    void draw(DrawMode mode = DrawMode::Normal);
+    void drawMesh(int index) const;
 
     std::vector<Mesh> meshes;
     std::vector<Material> materials;
@@ -91,9 +136,20 @@ public:
     std::vector<Vertex> vertices;
     std::vector<Joint> joints;
     std::unique_ptr<Timer> timer;
-    double totalTime = 0;   // ms
+    double totalTime = 0;   // ms; 0 when the file's frame rate gives no finite length
     float animationFps = 0;
     int32_t totalFrames = 0;
-    bool animating = false;
-    uint8_t heldFrame = 0;
+    // Written by the tick, read by drawing.
+    std::atomic<bool> animating = false;
+    std::atomic<uint8_t> heldFrame = 0;
+
+protected:
+    // Empties the model back to its constructed state (keeps the timer).
+    void clear();
+
+private:
+    void restartLocked();
+    void advanceLocked();
+
+    mutable std::mutex animationLock_;
 };

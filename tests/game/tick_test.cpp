@@ -173,3 +173,28 @@ TEST_F(Tick, HintClickWrapsForTheOtherHints)
     EXPECT_EQ(t.hintClickPhase, held);
 }
 } // namespace
+
+namespace {
+TEST_F(Tick, FinishedTuneIsFollowedOnlyInAGameOnceTheFadeIsOver)
+{
+    const struct {
+        int16_t onTitle;
+        float fadeAlpha;
+        bool next;
+    } cases[] = {{0, 0, true}, {1, 0, false}, {0, 0.5f, false}};
+    for (const auto& c : cases) {
+        lane.prepare({});
+        MusicState& music = state().music;
+        music.musicPlaying = 1;
+        music.playlistSize = 5;
+        music.musicStreams = {11, 12, 13, 14, 15};
+        music.trackPos = 0; // tune 11 has ended: it is not among the playing streams
+        state().delivery.onTitle = c.onTitle;
+        state().tick.fadeAlpha = c.fadeAlpha;
+        audio.clear();
+        lane.tick();
+        const bool started = !audio.callsOf(RecordingAudio::Op::PlayStream, 12).empty();
+        EXPECT_EQ(started, c.next) << c.onTitle << " " << c.fadeAlpha;
+    }
+}
+} // namespace
