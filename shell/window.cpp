@@ -190,6 +190,7 @@ bool pumpWindowEvents(InputState& input, WindowEvents& events)
             events.quit = true;
             break;
         case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) events.quit = true;
             if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) input.windowActive = 0;
             if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN)
                 input.windowActive = 1;

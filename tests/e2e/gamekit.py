@@ -1,0 +1,170 @@
+"""Helpers for driving the real game binary in a real X server from tests."""
+import os
+import shutil
+import struct
+import subprocess
+import tempfile
+import time
+
+from Xlib import X, display as xdisplay, protocol
+
+
+def default_high_scores():
+    marks, totals = [], []
+    for e in range(5):
+        n = 5 - e
+        row = []
+        for f in range(10):
+            row += [n, 12]
+        row.append(-1)
+        marks.append(row)
+        totals.append([n * (f + 1) for f in range(10)])
+    data = b""
+    for e in range(5):
+        data += struct.pack("<21h", *marks[e]) + struct.pack("<10h", *totals[e])
+    for e in range(5):
+        data += struct.pack("<21h", *([-1] * 21))
+    return data
+
+
+def display_settings(sound, resolution, depth, refresh):
+    return struct.pack("<Biii", sound, resolution, depth, refresh)
+
+
+def tiny_bmp(width=2, height=2, rgb=(200, 30, 30)):
+    row = bytes(rgb[::-1]) * width
+    row += b"\0" * ((4 - len(row) % 4) % 4)
+    pixels = row * height
+    header = struct.pack("<2sIHHI", b"BM", 54 + len(pixels), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    return header + info + pixels
+
+
+class GameFolder:
+    """A fresh game folder holding copies of the built programs (the game finds its
+    own folder through /proc/self/exe, so a symlink would point back at the build)."""
+
+    def __init__(self, build_game_dir, with_config=False, with_data=True):
+        self.path = tempfile.mkdtemp(prefix="kegrush-e2e-")
+        shutil.copy2(os.path.join(build_game_dir, "kegrush"), self.path)
+        if with_config and os.path.exists(os.path.join(build_game_dir, "config")):
+            shutil.copy2(os.path.join(build_game_dir, "config"), self.path)
+        if with_data:
+            data = os.path.join(build_game_dir, "data")
+            if os.path.isdir(data):
+                shutil.copytree(data, os.path.join(self.path, "data"))
+            else:
+                os.makedirs(os.path.join(self.path, "data"))
+            # The game needs at least one ball design to start.
+            if not self.exists("data/ball0000.bmp"):
+                self.write("data/ball0000.bmp", tiny_bmp())
+
+    def file(self, name):
+        return os.path.join(self.path, name)
+
+    def write(self, name, data):
+        with open(self.file(name), "wb") as f:
+            f.write(data)
+
+    def read(self, name):
+        with open(self.file(name), "rb") as f:
+            return f.read()
+
+    def exists(self, name):
+        return os.path.exists(self.file(name))
+
+    def remove(self):
+        shutil.rmtree(self.path, ignore_errors=True)
+
+
+def start_game(folder, extra_env=None):
+    env = dict(os.environ)
+    env.setdefault("SDL_AUDIODRIVER", "dummy")
+    env.update(extra_env or {})
+    return subprocess.Popen([folder.file("kegrush")], cwd="/", env=env,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+
+def find_window(name, timeout=20.0):
+    """The id of a top-level window whose name is `name` (xdotool waits for it)."""
+    out = subprocess.run(["timeout", str(timeout), "xdotool", "search", "--sync", "--onlyvisible", "--name", "^%s$" % name],
+                         capture_output=True, text=True)
+    ids = out.stdout.split()
+    return int(ids[0]) if ids else None
+
+
+def find_window_in_tree(text, timeout=20.0):
+    """Windows that xdotool cannot search for (SDL's message boxes) by the tree dump."""
+    end = time.time() + timeout
+    while time.time() < end:
+        tree = subprocess.run(["xwininfo", "-root", "-tree"], capture_output=True, text=True).stdout
+        for line in tree.splitlines():
+            if '"%s"' % text in line:
+                return int(line.split()[0], 16)
+        time.sleep(0.2)
+    return None
+
+
+def window_geometry(window_id):
+    info = subprocess.run(["xwininfo", "-id", str(window_id)], capture_output=True, text=True).stdout
+    values = {}
+    for line in info.splitlines():
+        line = line.strip()
+        for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"):
+            if line.startswith(key + ":"):
+                values[key] = int(line.split(":")[1])
+    return values.get("Absolute upper-left X"), values.get("Absolute upper-left Y"), values.get("Width"), values.get("Height")
+
+
+def send_close_request(window_id):
+    """What a window manager sends when the user closes a window: WM_DELETE_WINDOW."""
+    d = xdisplay.Display()
+    window = d.create_resource_object("window", window_id)
+    protocols = d.intern_atom("WM_PROTOCOLS")
+    delete = d.intern_atom("WM_DELETE_WINDOW")
+    event = protocol.event.ClientMessage(window=window, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+    window.send_event(event, event_mask=X.NoEventMask)
+    d.flush()
+    d.close()
+
+
+def dismiss_message_box(caption, timeout=20.0):
+    """Presses Return on the message box with this caption until it has gone."""
+    end = time.time() + timeout
+    while time.time() < end:
+        box = find_window_in_tree(caption, timeout=0.5)
+        if box is None:
+            return True
+        press_key(box, "Return")
+        time.sleep(0.3)
+    return False
+
+
+def press_key(window_id, key):
+    subprocess.run(["xdotool", "key", "--window", str(window_id), key], check=False)
+
+
+def screenshot(path):
+    subprocess.run(["import", "-window", "root", path], check=True)
+
+
+def pixel(path, x, y):
+    """The (r, g, b) of one pixel of a picture, 8 bits each."""
+    out = subprocess.run(["convert", path, "-crop", "1x1+%d+%d" % (x, y), "-depth", "8", "txt:-"],
+                         capture_output=True, text=True, check=True).stdout
+    line = out.splitlines()[-1]
+    values = line.split("(")[1].split(")")[0].split(",")
+    return tuple(int(float(v)) for v in values[:3])
+
+
+def wait_exit(process, timeout=20.0):
+    try:
+        out, err = process.communicate(timeout=timeout)
+        return process.returncode, out.decode(errors="replace"), err.decode(errors="replace")
+    except subprocess.TimeoutExpired:
+        stacks = subprocess.run(["gdb", "-p", str(process.pid), "-batch", "-ex", "thread apply all bt"],
+                                capture_output=True, text=True).stdout
+        print("game did not end; its threads:\n" + "\n".join(l for l in stacks.splitlines() if l.startswith(("#", "Thread"))))
+        process.kill()
+        out, err = process.communicate()
+        return None, out.decode(errors="replace"), err.decode(errors="replace")

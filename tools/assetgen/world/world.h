@@ -1,0 +1,5 @@
+#pragma once
+#include <filesystem>
+
+// Models and textures of the world and interface into GAME_FOLDER/data.
+bool generateWorld(const std::filesystem::path& gameFolder);
