@@ -93,10 +93,11 @@ int main(int, char**)
 
     enterTitle(state);
     newGame(state);
-    prepareLane(state);
+    prepareLane(state, *assets);
     loadAllTextures(*assets);
     startTitleMusic(*audio, state.options);
     state.shell.tickStep = 4;
+    initPhysicsConstants(state);
 
     TickThread tick;
     tick.start([&shared, &assets, &audio] {
