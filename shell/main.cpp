@@ -33,6 +33,13 @@ fs::path programFolder()
     return error ? fs::current_path() : self.parent_path();
 }
 
+// A ball design swap puts the new picture on the model (this thread owns the context).
+void reloadModelTextures(Model& model)
+{
+    model.freeTextures();
+    model.loadTextures();
+}
+
 // Everything the two threads share, behind one lock: the tick holds it for one tick,
 // the main thread while it feeds input in and while it copies what it draws.
 struct Shared {
@@ -40,7 +47,7 @@ struct Shared {
     GameState state;
 };
 
-void runMainLoop(Shared& shared, Assets& assets)
+void runMainLoop(Shared& shared, Assets& assets, Audio& audio)
 {
     std::unique_ptr<GameState> frame = std::make_unique<GameState>();
     for (;;) {
@@ -59,6 +66,11 @@ void runMainLoop(Shared& shared, Assets& assets)
             std::lock_guard guard(shared.lock);
             shared.state.shell.quitRequested = 1;
             break;
+        }
+        if (active) {
+            // After each drawn frame: a due screen change happens between frames.
+            std::lock_guard guard(shared.lock);
+            finishScreenChange(shared.state, assets, audio, reloadModelTextures);
         }
         presentFrame();
     }
@@ -84,6 +96,7 @@ int main(int, char**)
         SDL_Quit();
         return 1;
     }
+    ensureBowlerAnimations(*assets);
 
     OpenedDisplay display = openDisplay("Kegrush", folder / "config");
     if (!display.windowCreated) {
@@ -112,7 +125,7 @@ int main(int, char**)
         simulationTick(shared->state, *assets, *audio);
     });
 
-    runMainLoop(*shared, *assets);
+    runMainLoop(*shared, *assets, *audio);
 
     {
         std::lock_guard guard(shared->lock);
