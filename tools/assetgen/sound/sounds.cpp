@@ -11,6 +11,7 @@
 
 #include "tools/assetgen/sound/effects.h"
 #include "tools/assetgen/sound/encode.h"
+#include "tools/assetgen/sound/music.h"
 #include "tools/assetgen/sound/voices.h"
 
 namespace fs = std::filesystem;
@@ -18,6 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 constexpr int kEffectBitRate = 128000;
 constexpr int kVoiceBitRate = 96000;
+constexpr int kMusicBitRate = 160000;
 
 Pcm monoPcm(const dsp::Signal& s)
 {
@@ -81,5 +83,14 @@ bool generateSounds(const fs::path& gameFolder)
             if (!writeMp3(vocalFolder / line.file, monoPcm(line.signal), kVoiceBitRate, error)) return false;
         return true;
     });
+    const std::vector<std::string> tunes = tuneFiles();
+    for (size_t i = 0; i < tunes.size(); ++i) {
+        jobs.push_back([&gameFolder, i](std::string* error) {
+            Tune tune = makeTune(i);
+            return writeWma(gameFolder / tune.file, tune.pcm, kMusicBitRate, error);
+        });
+    }
+    // The longest jobs first, so the threads finish together.
+    std::reverse(jobs.begin(), jobs.end());
     return runJobs(jobs);
 }
