@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "support/temp_folder.h"
-#include "tools/assetgen/sound/decode_check.h"
+#include "audio/decoder.h"
 #include "tools/assetgen/sound/sounds.h"
 
 namespace fs = std::filesystem;
@@ -86,29 +86,40 @@ std::string testName(const testing::TestParamInfo<Expected>& param)
 constexpr int kRate = 44100;
 constexpr int kAudible = 328;  // -40 dBFS
 
-DecodedPcm decode(const fs::path& file)
+// Decoded by the game's own backend: stereo at the mixer's rate, whatever the file
+// holds; the file's own layout is kept beside it.
+struct Decoded {
+    int sourceChannels = 0;
+    int sourceRate = 0;
+    int channels = kMixChannels;
+    std::vector<int16_t> samples;
+    size_t frames() const { return samples.size() / kMixChannels; }
+};
+
+Decoded decode(const fs::path& file)
 {
     std::string error;
-    auto decoded = decodeForCheck(file, &error);
-    EXPECT_TRUE(decoded) << file << ": " << error;
-    return decoded ? *decoded : DecodedPcm{};
+    auto sound = decodeSoundFile(file, &error);
+    EXPECT_TRUE(sound) << file << ": " << error;
+    if (!sound) return {};
+    return {sound->sourceChannels, sound->sourceRate, kMixChannels, std::move(sound->samples)};
 }
 
-int peakOf(const DecodedPcm& pcm)
+int peakOf(const Decoded& pcm)
 {
     int peak = 0;
     for (int16_t v : pcm.samples) peak = std::max(peak, std::abs(int(v)));
     return peak;
 }
 
-size_t firstAudibleFrame(const DecodedPcm& pcm)
+size_t firstAudibleFrame(const Decoded& pcm)
 {
     for (size_t i = 0; i < pcm.samples.size(); ++i)
         if (std::abs(int(pcm.samples[i])) >= kAudible) return i / static_cast<size_t>(pcm.channels);
     return pcm.frames();
 }
 
-double rmsOf(const DecodedPcm& pcm, size_t fromFrame, size_t toFrame)
+double rmsOf(const Decoded& pcm, size_t fromFrame, size_t toFrame)
 {
     double sum = 0;
     size_t count = 0;
@@ -118,7 +129,7 @@ double rmsOf(const DecodedPcm& pcm, size_t fromFrame, size_t toFrame)
 }
 
 // The step from one sample to the next that only 1 % of the sound's own steps exceed.
-int typicalLargeStep(const DecodedPcm& pcm, int channel)
+int typicalLargeStep(const Decoded& pcm, int channel)
 {
     std::vector<int> steps;
     for (size_t i = 1; i < pcm.frames(); ++i) {
@@ -143,11 +154,11 @@ TEST_P(GeneratedSound, DecodesWithItsLayoutLengthLevelAndACleanStart)
     const Expected& e = GetParam();
     const fs::path file = kGame / e.file;
     ASSERT_TRUE(fs::exists(file)) << file;
-    DecodedPcm pcm = decode(file);
+    Decoded pcm = decode(file);
     ASSERT_GT(pcm.frames(), 0u);
-    EXPECT_EQ(pcm.rate, kRate);
-    EXPECT_EQ(pcm.channels, e.channels);
-    const double seconds = double(pcm.frames()) / pcm.rate;
+    EXPECT_EQ(pcm.sourceRate, kRate);
+    EXPECT_EQ(pcm.sourceChannels, e.channels);
+    const double seconds = double(pcm.frames()) / kMixRate;
     EXPECT_GE(seconds, e.minSeconds);
     EXPECT_LE(seconds, e.maxSeconds);
     const int peak = peakOf(pcm);
@@ -163,14 +174,14 @@ class LoopingSound : public testing::TestWithParam<Expected> {};
 TEST_P(LoopingSound, JoinsWithoutAStep)
 {
     const Expected& e = GetParam();
-    DecodedPcm pcm = decode(kGame / e.file);
+    Decoded pcm = decode(kGame / e.file);
     ASSERT_GT(pcm.frames(), size_t(kRate));
     for (int c = 0; c < pcm.channels; ++c) {
         int last = pcm.samples[(pcm.frames() - 1) * pcm.channels + c];
         int first = pcm.samples[c];
         EXPECT_LE(std::abs(last - first), typicalLargeStep(pcm, c)) << "channel " << c;
     }
-    if (e.channels == 1) {
+    if (pcm.sourceChannels == 1) {
         // A steady rumble: the level at the end and at the start of the loop match.
         const size_t window = kRate / 20;
         double head = rmsOf(pcm, 0, window), tail = rmsOf(pcm, pcm.frames() - window, pcm.frames());
@@ -183,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(LoadList, LoopingSound, testing::ValuesIn(loopingSounds
 TEST(GeneratedSounds, TheTunesAreDifferentPieces)
 {
     // Different lengths (tempo and form) and different sounds at the same moment.
-    std::vector<DecodedPcm> tunes;
+    std::vector<Decoded> tunes;
     for (int i = 4; i <= 8; ++i) tunes.push_back(decode(kGame / "Tunes" / ("Song0" + std::to_string(i) + "-1.wma")));
     for (size_t a = 0; a < tunes.size(); ++a)
         for (size_t b = a + 1; b < tunes.size(); ++b) {
