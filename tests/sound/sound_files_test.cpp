@@ -1,0 +1,222 @@
+// Every sound the art generator ships, decoded and measured: channels, length, level,
+// a clean start, seamless loops, and the same bytes on every run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "support/temp_folder.h"
+#include "audio/decoder.h"
+#include "tools/assetgen/sound/sounds.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+const fs::path kGame = KEGRUSH_GAME_DIR;
+
+struct Expected {
+    const char* file;  // as the load list spells it
+    int channels;
+    double minSeconds, maxSeconds;
+    bool loops;
+};
+
+// The load list's 38 files: effects, voice lines, the title music and five tunes.
+const Expected kSounds[] = {
+    {"data/sound/rolling.mp3", 1, 1.5, 3.0, true},
+    {"data/sound/BackWall.mp3", 1, 0.3, 1.2, false},
+    {"data/sound/StartRolling.mp3", 1, 0.15, 0.8, false},
+    {"data/sound/RollingGutter.mp3", 1, 1.5, 3.0, true},
+    {"data/sound/Step.mp3", 1, 0.1, 0.5, false},
+    {"data/sound/09 if you please.wma", 2, 50, 70, true},
+    {"Tunes/Song04-1.wma", 2, 60, 120, false},
+    {"Tunes/Song05-1.wma", 2, 60, 120, false},
+    {"Tunes/Song06-1.wma", 2, 60, 120, false},
+    {"Tunes/Song07-1.wma", 2, 60, 120, false},
+    {"Tunes/Song08-1.wma", 2, 60, 120, false},
+    {"data/sound/PinHitPin.mp3", 1, 0.08, 0.5, false},
+    {"data/sound/PinLand.mp3", 1, 0.1, 0.6, false},
+    {"data/sound/PinHitWall.mp3", 1, 0.08, 0.6, false},
+    {"data/sound/BallHitPin.mp3", 1, 0.1, 0.7, false},
+    {"data/sound/vocals/Excitement0.mp3", 1, 0.8, 4.0, false},
+    {"data/sound/vocals/Excitement1.mp3", 1, 0.8, 4.0, false},
+    {"data/sound/vocals/Excitement2.mp3", 1, 0.8, 4.0, false},
+    {"data/sound/vocals/Excitement3.mp3", 1, 0.8, 4.0, false},
+    {"data/sound/vocals/Excitement4.mp3", 1, 0.8, 4.0, false},
+    {"data/sound/vocals/Excitement5.mp3", 1, 0.8, 4.0, false},
+    {"data/sound/vocals/LetDown0.mp3", 1, 0.8, 4.0, false},
+    {"data/sound/vocals/LetDown1.mp3", 1, 0.8, 4.0, false},
+    {"data/sound/vocals/LetDown2.mp3", 1, 0.8, 4.0, false},
+    {"data/sound/vocals/LetDown3.mp3", 1, 0.8, 4.0, false},
+    {"data/sound/vocals/LetDown4.mp3", 1, 0.8, 4.0, false},
+    {"data/sound/vocals/LetDown5.mp3", 1, 0.8, 4.0, false},
+    {"data/sound/ButtonPicked.wav", 1, 0.03, 0.3, false},
+    {"data/sound/ButtonOver.wav", 1, 0.02, 0.2, false},
+    {"data/sound/BallReturnClick.mp3", 1, 0.1, 0.8, false},
+    {"data/sound/BallReturnSpit.mp3", 1, 0.6, 1.6, false},
+    {"data/sound/PinSweeperDown.mp3", 1, 0.4, 1.0, false},
+    {"data/sound/PinSweeperBack.mp3", 1, 1.4, 2.2, false},
+    {"data/sound/PinSweeperForward.mp3", 1, 1.0, 1.8, false},
+    {"data/sound/vocals/Endgame0.mp3", 1, 1.0, 5.0, false},
+    {"data/sound/vocals/Endgame1.mp3", 1, 1.0, 5.0, false},
+    {"data/sound/vocals/Endgame2.mp3", 1, 1.0, 5.0, false},
+    {"data/sound/vocals/Endgame3.mp3", 1, 1.0, 5.0, false},
+};
+
+void PrintTo(const Expected& e, std::ostream* os) { *os << e.file; }
+
+std::vector<Expected> loopingSounds()
+{
+    std::vector<Expected> loops;
+    std::copy_if(std::begin(kSounds), std::end(kSounds), std::back_inserter(loops), [](const Expected& e) { return e.loops; });
+    return loops;
+}
+
+std::string testName(const testing::TestParamInfo<Expected>& param)
+{
+    std::string name = fs::path(param.param.file).stem().string();
+    std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+    return name;
+}
+
+constexpr int kRate = 44100;
+constexpr int kAudible = 328;  // -40 dBFS
+
+// Decoded by the game's own backend: stereo at the mixer's rate, whatever the file
+// holds; the file's own layout is kept beside it.
+struct Decoded {
+    int sourceChannels = 0;
+    int sourceRate = 0;
+    int channels = kMixChannels;
+    std::vector<int16_t> samples;
+    size_t frames() const { return samples.size() / kMixChannels; }
+};
+
+Decoded decode(const fs::path& file)
+{
+    std::string error;
+    auto sound = decodeSoundFile(file, &error);
+    EXPECT_TRUE(sound) << file << ": " << error;
+    if (!sound) return {};
+    return {sound->sourceChannels, sound->sourceRate, kMixChannels, std::move(sound->samples)};
+}
+
+int peakOf(const Decoded& pcm)
+{
+    int peak = 0;
+    for (int16_t v : pcm.samples) peak = std::max(peak, std::abs(int(v)));
+    return peak;
+}
+
+size_t firstAudibleFrame(const Decoded& pcm)
+{
+    for (size_t i = 0; i < pcm.samples.size(); ++i)
+        if (std::abs(int(pcm.samples[i])) >= kAudible) return i / static_cast<size_t>(pcm.channels);
+    return pcm.frames();
+}
+
+double rmsOf(const Decoded& pcm, size_t fromFrame, size_t toFrame)
+{
+    double sum = 0;
+    size_t count = 0;
+    for (size_t i = fromFrame * pcm.channels; i < toFrame * pcm.channels && i < pcm.samples.size(); ++i, ++count)
+        sum += double(pcm.samples[i]) * pcm.samples[i];
+    return count ? std::sqrt(sum / double(count)) : 0;
+}
+
+// The step from one sample to the next that only 1 % of the sound's own steps exceed.
+int typicalLargeStep(const Decoded& pcm, int channel)
+{
+    std::vector<int> steps;
+    for (size_t i = 1; i < pcm.frames(); ++i) {
+        size_t at = i * pcm.channels + channel;
+        steps.push_back(std::abs(pcm.samples[at] - pcm.samples[at - pcm.channels]));
+    }
+    auto nth = steps.begin() + static_cast<std::ptrdiff_t>(steps.size() * 99 / 100);
+    std::nth_element(steps.begin(), nth, steps.end());
+    return *nth;
+}
+
+std::string bytesOf(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class GeneratedSound : public testing::TestWithParam<Expected> {};
+
+TEST_P(GeneratedSound, DecodesWithItsLayoutLengthLevelAndACleanStart)
+{
+    const Expected& e = GetParam();
+    const fs::path file = kGame / e.file;
+    ASSERT_TRUE(fs::exists(file)) << file;
+    Decoded pcm = decode(file);
+    ASSERT_GT(pcm.frames(), 0u);
+    EXPECT_EQ(pcm.sourceRate, kRate);
+    EXPECT_EQ(pcm.sourceChannels, e.channels);
+    const double seconds = double(pcm.frames()) / kMixRate;
+    EXPECT_GE(seconds, e.minSeconds);
+    EXPECT_LE(seconds, e.maxSeconds);
+    const int peak = peakOf(pcm);
+    EXPECT_LT(peak, 32767) << "clips";
+    EXPECT_GT(peak, 3000) << "far too quiet";
+    EXPECT_LE(firstAudibleFrame(pcm), size_t(kRate / 100)) << "silence before the attack";
+}
+
+INSTANTIATE_TEST_SUITE_P(LoadList, GeneratedSound, testing::ValuesIn(kSounds), testName);
+
+class LoopingSound : public testing::TestWithParam<Expected> {};
+
+TEST_P(LoopingSound, JoinsWithoutAStep)
+{
+    const Expected& e = GetParam();
+    Decoded pcm = decode(kGame / e.file);
+    ASSERT_GT(pcm.frames(), size_t(kRate));
+    for (int c = 0; c < pcm.channels; ++c) {
+        int last = pcm.samples[(pcm.frames() - 1) * pcm.channels + c];
+        int first = pcm.samples[c];
+        EXPECT_LE(std::abs(last - first), typicalLargeStep(pcm, c)) << "channel " << c;
+    }
+    if (pcm.sourceChannels == 1) {
+        // A steady rumble: the level at the end and at the start of the loop match.
+        const size_t window = kRate / 20;
+        double head = rmsOf(pcm, 0, window), tail = rmsOf(pcm, pcm.frames() - window, pcm.frames());
+        EXPECT_LT(std::abs(20 * std::log10(head / tail)), 3.0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LoadList, LoopingSound, testing::ValuesIn(loopingSounds()), testName);
+
+TEST(GeneratedSounds, TheTunesAreDifferentPieces)
+{
+    // Different lengths (tempo and form) and different sounds at the same moment.
+    std::vector<Decoded> tunes;
+    for (int i = 4; i <= 8; ++i) tunes.push_back(decode(kGame / "Tunes" / ("Song0" + std::to_string(i) + "-1.wma")));
+    for (size_t a = 0; a < tunes.size(); ++a)
+        for (size_t b = a + 1; b < tunes.size(); ++b) {
+            EXPECT_NE(tunes[a].frames() / kRate, tunes[b].frames() / kRate) << a << " and " << b;
+            const size_t from = 20 * kRate, to = 30 * kRate;
+            double dot = 0, na = 0, nb = 0;
+            for (size_t i = from * 2; i < to * 2; ++i) {
+                dot += double(tunes[a].samples[i]) * tunes[b].samples[i];
+                na += double(tunes[a].samples[i]) * tunes[a].samples[i];
+                nb += double(tunes[b].samples[i]) * tunes[b].samples[i];
+            }
+            EXPECT_LT(std::abs(dot) / std::sqrt(na * nb), 0.3) << a << " and " << b;
+        }
+}
+
+TEST(GeneratedSounds, AreTheSameBytesOnEveryRun)
+{
+    TempFolder again;
+    ASSERT_TRUE(generateSounds(again.path()));
+    for (const Expected& e : kSounds) {
+        ASSERT_TRUE(fs::exists(again.path() / e.file)) << e.file;
+        EXPECT_EQ(bytesOf(again.path() / e.file), bytesOf(kGame / e.file)) << e.file << " differs between runs";
+    }
+}
+} // namespace

@@ -1,0 +1,262 @@
+#include "tools/assetgen/sound/dsp.h"
+
+#include <algorithm>
+
+namespace dsp {
+
+namespace {
+Biquad normalised(float b0, float b1, float b2, float a0, float a1, float a2)
+{
+    Biquad f;
+    f.b0 = b0 / a0;
+    f.b1 = b1 / a0;
+    f.b2 = b2 / a0;
+    f.a1 = a1 / a0;
+    f.a2 = a2 / a0;
+    return f;
+}
+
+float omega(float freq) { return 2.0f * kPi * std::min(freq, 0.49f * kRate) / kRate; }
+} // namespace
+
+Biquad Biquad::lowpass(float freq, float q)
+{
+    float w = omega(freq), c = std::cos(w), a = std::sin(w) / (2 * q);
+    return normalised((1 - c) / 2, 1 - c, (1 - c) / 2, 1 + a, -2 * c, 1 - a);
+}
+
+Biquad Biquad::highpass(float freq, float q)
+{
+    float w = omega(freq), c = std::cos(w), a = std::sin(w) / (2 * q);
+    return normalised((1 + c) / 2, -(1 + c), (1 + c) / 2, 1 + a, -2 * c, 1 - a);
+}
+
+Biquad Biquad::bandpass(float freq, float q)
+{
+    float w = omega(freq), c = std::cos(w), a = std::sin(w) / (2 * q);
+    return normalised(a, 0, -a, 1 + a, -2 * c, 1 - a);
+}
+
+Biquad Biquad::peak(float freq, float q, float gainDb)
+{
+    float A = std::pow(10.0f, gainDb / 40), w = omega(freq), c = std::cos(w), a = std::sin(w) / (2 * q);
+    return normalised(1 + a * A, -2 * c, 1 - a * A, 1 + a / A, -2 * c, 1 - a / A);
+}
+
+Biquad Biquad::lowShelf(float freq, float gainDb)
+{
+    float A = std::pow(10.0f, gainDb / 40), w = omega(freq), c = std::cos(w), s = std::sin(w);
+    float a = s / 2 * std::sqrt(2.0f), r = 2 * std::sqrt(A) * a;
+    return normalised(A * ((A + 1) - (A - 1) * c + r), 2 * A * ((A - 1) - (A + 1) * c), A * ((A + 1) - (A - 1) * c - r),
+                      (A + 1) + (A - 1) * c + r, -2 * ((A - 1) + (A + 1) * c), (A + 1) + (A - 1) * c - r);
+}
+
+Biquad Biquad::highShelf(float freq, float gainDb)
+{
+    float A = std::pow(10.0f, gainDb / 40), w = omega(freq), c = std::cos(w), s = std::sin(w);
+    float a = s / 2 * std::sqrt(2.0f), r = 2 * std::sqrt(A) * a;
+    return normalised(A * ((A + 1) + (A - 1) * c + r), -2 * A * ((A - 1) + (A + 1) * c), A * ((A + 1) + (A - 1) * c - r),
+                      (A + 1) - (A - 1) * c + r, 2 * ((A - 1) - (A + 1) * c), (A + 1) - (A - 1) * c - r);
+}
+
+void filter(Signal& s, Biquad f)
+{
+    for (float& v : s) v = f.process(v);
+}
+
+Signal contactForce(const std::vector<Hit>& hits, size_t length)
+{
+    Signal force(length, 0.0f);
+    for (const Hit& h : hits) {
+        size_t start = samplesFor(h.time);
+        size_t width = std::max<size_t>(2, samplesFor(h.contactMs / 1000.0));
+        for (size_t i = 0; i < width && start + i < length; ++i)
+            force[start + i] += h.force * std::sin(kPi * (static_cast<float>(i) + 0.5f) / static_cast<float>(width));
+    }
+    return force;
+}
+
+Signal resonate(const std::vector<Mode>& modes, const Signal& excitation)
+{
+    Signal out(excitation.size(), 0.0f);
+    for (const Mode& m : modes) {
+        if (m.freq >= 0.45f * kRate) continue;
+        // Two-pole resonator: radius from the decay time, input scaled so the mode's
+        // response to a unit impulse starts at `gain` whatever its frequency.
+        double r = std::exp(-6.907755 / (m.t60 * kRate));
+        double w = 2.0 * M_PI * m.freq / kRate;
+        double c1 = 2.0 * r * std::cos(w), c2 = -r * r;
+        double g = m.gain * std::sin(w);
+        double y1 = 0, y2 = 0;
+        for (size_t i = 0; i < excitation.size(); ++i) {
+            double y = c1 * y1 + c2 * y2 + g * excitation[i];
+            y2 = y1;
+            y1 = y;
+            out[i] += static_cast<float>(y);
+        }
+    }
+    return out;
+}
+
+Signal strike(const std::vector<Mode>& modes, const std::vector<Hit>& hits, double seconds)
+{
+    return resonate(modes, contactForce(hits, samplesFor(seconds)));
+}
+
+Signal whiteNoise(Rng& rng, size_t length)
+{
+    Signal s(length);
+    for (float& v : s) v = rng.uniform();
+    return s;
+}
+
+void mixInto(Signal& dst, const Signal& src, float gain, size_t offset)
+{
+    if (dst.size() < offset + src.size()) dst.resize(offset + src.size(), 0.0f);
+    for (size_t i = 0; i < src.size(); ++i) dst[offset + i] += gain * src[i];
+}
+
+float peakOf(const Signal& s)
+{
+    float p = 0;
+    for (float v : s) p = std::max(p, std::abs(v));
+    return p;
+}
+
+float rmsOf(const Signal& s, size_t from, size_t to)
+{
+    to = std::min(to, s.size());
+    if (to <= from) return 0;
+    double sum = 0;
+    for (size_t i = from; i < to; ++i) sum += double(s[i]) * s[i];
+    return static_cast<float>(std::sqrt(sum / double(to - from)));
+}
+
+void scaleToPeak(Signal& s, float peakDb)
+{
+    float p = peakOf(s);
+    if (p <= 0) return;
+    float g = dbToGain(peakDb) / p;
+    for (float& v : s) v *= g;
+}
+
+void fadeIn(Signal& s, double seconds)
+{
+    size_t n = std::min(s.size(), samplesFor(seconds));
+    for (size_t i = 0; i < n; ++i) s[i] *= static_cast<float>(i) / static_cast<float>(n);
+}
+
+void fadeOut(Signal& s, double seconds)
+{
+    size_t n = std::min(s.size(), samplesFor(seconds));
+    for (size_t i = 0; i < n; ++i) s[s.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(n);
+}
+
+void trimTail(Signal& s, float db, double fadeSeconds)
+{
+    float threshold = dbToGain(db);
+    size_t last = s.size();
+    while (last > 0 && std::abs(s[last - 1]) < threshold) --last;
+    s.resize(std::min(s.size(), last + samplesFor(fadeSeconds)));
+    fadeOut(s, fadeSeconds);
+}
+
+void trimLead(Signal& s, float db)
+{
+    float threshold = peakOf(s) * dbToGain(db);
+    size_t first = 0;
+    while (first < s.size() && std::abs(s[first]) < threshold) ++first;
+    // Keep a few samples so the attack itself is whole.
+    first = first > 16 ? first - 16 : 0;
+    s.erase(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(first));
+}
+
+Signal makeLoop(const Signal& s, size_t length, size_t crossfade)
+{
+    Signal loop(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(length));
+    for (size_t i = 0; i < crossfade; ++i) {
+        // Equal power: the two parts are uncorrelated noise.
+        float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(crossfade);
+        float in = std::sin(0.5f * kPi * t), out = std::cos(0.5f * kPi * t);
+        loop[i] = in * s[i] + out * s[length + i];
+    }
+    return loop;
+}
+
+float softClip(float x, float knee)
+{
+    float a = std::abs(x);
+    if (a <= knee) return x;
+    float over = (a - knee) / (1 - knee);
+    float shaped = knee + (1 - knee) * std::tanh(over);
+    return x < 0 ? -shaped : shaped;
+}
+
+} // namespace dsp
+
+namespace dsp {
+
+Reverb::Reverb(float size, float damping, float width) : feedback_(0.7f + 0.28f * size), damp_(damping), width_(width)
+{
+    const size_t combLengths[8] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
+    const size_t allPassLengths[4] = {556, 441, 341, 225};
+    for (int side = 0; side < 2; ++side) {
+        const size_t spread = side ? 23 : 0;
+        for (int i = 0; i < 8; ++i) combs_[side][i].line.assign(combLengths[i] + spread, 0.0f);
+        for (int i = 0; i < 4; ++i) allPasses_[side][i].line.assign(allPassLengths[i] + spread, 0.0f);
+    }
+}
+
+void Reverb::process(float in, float& left, float& right)
+{
+    float out[2];
+    const float input = in * 0.015f;
+    for (int side = 0; side < 2; ++side) {
+        float sum = 0;
+        for (Comb& c : combs_[side]) {
+            float y = c.line[c.pos];
+            c.store = y * (1 - damp_) + c.store * damp_;
+            c.line[c.pos] = input + c.store * feedback_;
+            c.pos = c.pos + 1 == c.line.size() ? 0 : c.pos + 1;
+            sum += y;
+        }
+        for (AllPass& a : allPasses_[side]) {
+            float b = a.line[a.pos];
+            a.line[a.pos] = sum + b * 0.5f;
+            a.pos = a.pos + 1 == a.line.size() ? 0 : a.pos + 1;
+            sum = b - sum;
+        }
+        out[side] = sum;
+    }
+    float mid = 0.5f * (out[0] + out[1]), side = 0.5f * (out[0] - out[1]) * width_;
+    left = mid + side;
+    right = mid - side;
+}
+
+Signal upsampleTwice(const Signal& s)
+{
+    // Zero-stuffing, then a windowed-sinc half-band low-pass.
+    constexpr int taps = 47, half = taps / 2;
+    float kernel[taps];
+    for (int i = 0; i < taps; ++i) {
+        float x = static_cast<float>(i - half);
+        float sinc = x == 0 ? 1.0f : std::sin(kPi * x / 2) / (kPi * x / 2);
+        float window = 0.42f - 0.5f * std::cos(2 * kPi * static_cast<float>(i) / (taps - 1)) +
+                       0.08f * std::cos(4 * kPi * static_cast<float>(i) / (taps - 1));
+        kernel[i] = sinc * window;
+    }
+    Signal stuffed(s.size() * 2, 0.0f);
+    for (size_t i = 0; i < s.size(); ++i) stuffed[2 * i] = s[i];
+    Signal out(stuffed.size(), 0.0f);
+    for (size_t n = 0; n < out.size(); ++n) {
+        float acc = 0;
+        for (int k = 0; k < taps; ++k) {
+            long j = static_cast<long>(n) + k - half;
+            if (j >= 0 && j < static_cast<long>(stuffed.size())) acc += kernel[k] * stuffed[static_cast<size_t>(j)];
+        }
+        out[n] = acc;
+    }
+    return out;
+}
+
+} // namespace dsp
