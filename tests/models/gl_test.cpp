@@ -4,6 +4,7 @@
 
 #include "models/gl_canvas.h"
 #include "models/texture.h"
+#include "shell/assets.h"
 #include "support/temp_folder.h"
 
 #include <GL/gl.h>
@@ -320,4 +321,26 @@ TEST_F(Gl, EmptyModelDrawsNothingAndKeepsTexturing)
     EXPECT_EQ(pixel(32, 32), (Rgb{0, 128, 0}));
 }
 
+} // namespace
+
+namespace {
+TEST_F(Gl, TexturePassLeavesMissingPicturesUntextured)
+{
+    ms3d::FileModel button = square(1, "Button_Play.bmp", "Button_Play_Mask.bmp");
+    folder.write("data/Button_Play.ms3d", ms3d::writeFile(button));
+    folder.write("data/Ball.ms3d", ms3d::writeFile(square(1, "ball0000.bmp", "")));
+    writePicture("button_play.bmp", solid(2, 2, {9, 9, 9}));
+    writePicture("Ball0000.bmp", solid(2, 2, {9, 9, 9}));
+    writePicture("ball0001.bmp", solid(2, 2, {9, 9, 9}));
+    auto assets = std::make_unique<Assets>();
+    int16_t ballChoice = 0;
+    loadAssetModels(*assets, ballChoice, nullptr, folder.path());
+    loadAllTextures(*assets, folder.path());
+    EXPECT_NE(assets->playButtonModel.materials[0].texture, 0u);
+    EXPECT_EQ(assets->playButtonModel.materials[0].alphaTexture, 0u);
+    EXPECT_EQ(assets->quitButtonModel.materials[0].texture, 0u);
+    ASSERT_EQ(assets->ballCount, 2);
+    EXPECT_NE(assets->ballModels[1].materials[0].texture, 0u);
+    EXPECT_NE(assets->ballModel.materials[0].texture, 0u);
+}
 } // namespace
