@@ -6,7 +6,9 @@
 #include "game/game_state.h"
 #include "game/tick.h"
 #include "physics/lane.h"
+#include "render/frame_view.h"
 #include "render/render.h"
+#include "render/screen_change.h"
 #include "shell/assets.h"
 #include "shell/message_box.h"
 #include "shell/open_display.h"
@@ -39,9 +41,13 @@ struct Shared {
     GameState state;
 };
 
-void runMainLoop(Shared& shared, Assets& assets)
+// One frame: the view is copied under the lock and drawn with the lock released; what
+// the frame hands back to the logic and the end-of-frame screen change run under the
+// lock again, then the fade is drawn over the finished picture.
+void runMainLoop(Shared& shared, Assets& assets, Audio& audio)
 {
-    std::unique_ptr<GameState> frame = std::make_unique<GameState>();
+    RendererState own;
+    auto view = std::make_unique<FrameView>();
     for (;;) {
         bool active = true;
         {
@@ -52,12 +58,19 @@ void runMainLoop(Shared& shared, Assets& assets)
             applyHouseSizeKey(shared.state.input, shared.state.shell, shared.state.options);
             active = shared.state.input.windowActive != 0;
             if (shared.state.shell.quitRequested) break;
-            if (active) *frame = shared.state;
+            if (active) *view = takeFrameView(shared.state, own);
         }
-        if (active && !renderFrame(*frame, assets)) {
-            std::lock_guard guard(shared.lock);
-            shared.state.shell.quitRequested = 1;
-            break;
+        if (active) {
+            FrameResults results;
+            renderFrame(*view, assets, own, results);
+            float fadeAlpha = 0;
+            {
+                std::lock_guard guard(shared.lock);
+                applyFrameResults(shared.state, own, results, audio);
+                finishScreenChange(shared.state, assets, own);
+                fadeAlpha = shared.state.tick.fadeAlpha;
+            }
+            if (fadeAlpha != 0) drawFade(fadeAlpha);
         }
         presentFrame();
     }
@@ -111,7 +124,7 @@ int main(int, char**)
         simulationTick(shared->state, *assets, *audio);
     });
 
-    runMainLoop(*shared, *assets);
+    runMainLoop(*shared, *assets, *audio);
 
     {
         std::lock_guard guard(shared->lock);
