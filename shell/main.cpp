@@ -6,9 +6,8 @@
 #include "game/game_state.h"
 #include "game/tick.h"
 #include "physics/lane.h"
+#include "render/frame_cycle.h"
 #include "render/frame_view.h"
-#include "render/render.h"
-#include "render/screen_change.h"
 #include "shell/assets.h"
 #include "shell/message_box.h"
 #include "shell/open_display.h"
@@ -41,9 +40,6 @@ struct Shared {
     GameState state;
 };
 
-// One frame: the view is copied under the lock and drawn with the lock released; what
-// the frame hands back to the logic and the end-of-frame screen change run under the
-// lock again, then the fade is drawn over the finished picture.
 void runMainLoop(Shared& shared, Assets& assets, Audio& audio)
 {
     RendererState own;
@@ -58,20 +54,8 @@ void runMainLoop(Shared& shared, Assets& assets, Audio& audio)
             applyHouseSizeKey(shared.state.input, shared.state.shell, shared.state.options);
             active = shared.state.input.windowActive != 0;
             if (shared.state.shell.quitRequested) break;
-            if (active) *view = takeFrameView(shared.state, own);
         }
-        if (active) {
-            FrameResults results;
-            renderFrame(*view, assets, own, results);
-            float fadeAlpha = 0;
-            {
-                std::lock_guard guard(shared.lock);
-                applyFrameResults(shared.state, own, results, audio);
-                finishScreenChange(shared.state, assets, own);
-                fadeAlpha = shared.state.tick.fadeAlpha;
-            }
-            if (fadeAlpha != 0) drawFade(fadeAlpha);
-        }
+        if (active) drawLockedFrame(shared.lock, shared.state, assets, audio, own, *view);
         presentFrame();
     }
 }
