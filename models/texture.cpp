@@ -1,16 +1,42 @@
 #include "models/texture.h"
 
+#include "shell/binary_io.h"
 #include "shell/paths.h"
 
 #include <GL/gl.h>
 #include <SDL.h>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
 namespace fs = std::filesystem;
 
+namespace {
+// Larger than any texture OpenGL takes here.
+constexpr int64_t kMaxSide = 16384;
+
+// The size the file's header claims, checked before SDL allocates for it: a damaged
+// header may claim millions of pixels on each side.
+bool claimsAcceptableSize(const fs::path& path)
+{
+    std::optional<std::vector<uint8_t>> head = readFileBytes(path, 26);
+    if (!head || head->size() < 26) return false;
+    const std::vector<uint8_t>& b = *head;
+    auto u16 = [&](size_t at) { return int64_t{b[at]} | (int64_t{b[at + 1]} << 8); };
+    auto i32 = [&](size_t at) {
+        return static_cast<int64_t>(static_cast<int32_t>(static_cast<uint32_t>(u16(at)) |
+                                                         (static_cast<uint32_t>(u16(at + 2)) << 16)));
+    };
+    int64_t headerSize = i32(14);
+    int64_t width = headerSize == 12 ? u16(18) : i32(18);
+    int64_t height = headerSize == 12 ? u16(20) : i32(22);
+    return std::abs(width) <= kMaxSide && std::abs(height) <= kMaxSide;
+}
+} // namespace
+
 std::optional<TextureImage> readBmpImage(const fs::path& path)
 {
+    if (!claimsAcceptableSize(path)) return std::nullopt;
     std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> loaded(SDL_LoadBMP(path.c_str()), SDL_FreeSurface);
     if (!loaded) return std::nullopt;
     std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
