@@ -1,7 +1,12 @@
 #pragma once
 #include "audio/playlist.h"
+#include "game/camera_motion.h"
 #include "game/camera_state.h"
+#include "game/controls_state.h"
 #include "game/delivery_state.h"
+#include "game/pinsetter_state.h"
+#include "game/score_state.h"
+#include "game/screen_state.h"
 #include "game/throw_state.h"
 #include "game/tick_state.h"
 #include "physics/lane_state.h"
@@ -24,4 +29,10 @@ struct GameState {
     ThrowState throwing;
     CameraState camera;
     LaneState lane;
+    ScreenState screen;
+    ShotState shots;
+    ControlState controls;
+    ScoreSheet score;
+    CameraMotion cameraMotion;
+    PinsetterState pinsetter;
 };

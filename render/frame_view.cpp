@@ -5,38 +5,35 @@
 #include "game/game_state.h"
 #include "shell/random.h"
 
-namespace {
-ScoreSheetView emptySheet()
+// The title menus' positions and growth are not in the game state yet: the main
+// buttons stand at rest on their arc and the pages at their places.
+void fillMenuStandIns(FrameView& view)
 {
-    ScoreSheetView sheet;
-    sheet.totals.fill(-1);
-    sheet.marks.fill(-1);
-    sheet.splits.fill(-1);
-    return sheet;
+    view.menuArc = {5.425f, 6.725f, 7.9f, 9.0f};
+    if (view.optionsOpen == 1) {
+        view.menuArc = {11.425f, 14.025f, 16.375f, 18.575f};
+        view.backButton = {10, -6.75f, 0};
+        view.houseSizeButton = {10, -2.75f, 0};
+        view.musicVolumeButton = {10, 1.25f, 0};
+    } else if (view.ballPageOpen == 1) {
+        view.menuArc = {11.425f, 14.025f, 16.375f, 18.575f};
+        view.playButton = {1, -6, 0};
+        view.backButton = {6, -6, 0};
+        view.leftArrowButton = {-3, 0.5f, 0};
+        view.rightArrowButton = {10, 0.5f, 0};
+        view.ballPreview = {5, -1, 0};
+        view.selectBallLabel = {1, 4.5f, 0};
+    } else if (view.highScoresOpen == 1) {
+        view.menuArc = {11.425f, 14.025f, 16.375f, 18.575f};
+        view.backButton = {10, -6.75f, 0};
+        view.highScoresTitle = {3, 5, 0};
+        for (int r = 0; r < 5; ++r) view.highScoreRowY[r] = 3.5f - 2.0f * static_cast<float>(r);
+    }
 }
-
-// Values whose records are still being written keep the values a new game starts
-// with (the camera's pitch, the raised pinsetter and sweeper, the blob-and-projection
-// shadows, an empty score sheet shown in full). The ball return is shown with the
-// ball waiting at its end while it is on the return.
-void fillStandIns(FrameView& view, const GameState& state)
-{
-    view.cameraPitch = 15;
-    view.scoreboardSlide = 0;
-    view.scoreSheet = emptySheet();
-    view.shadowMode = 1;
-    view.setterHeight = 30;
-    view.sweeperHeight = 30;
-    view.sweeperZ = 20;
-    view.ballReturnStage = state.delivery.ballReturnStage != 0 ? 3 : 0;
-    view.ballReturnRoll = 68;
-}
-} // namespace
 
 FrameView takeFrameView(const GameState& state, const RendererState& own)
 {
     FrameView view;
-    fillStandIns(view, state);
 
     view.onTitle = state.delivery.onTitle;
     view.fadeAlpha = state.tick.fadeAlpha;
@@ -46,6 +43,15 @@ FrameView takeFrameView(const GameState& state, const RendererState& own)
     view.hintState = state.tick.hintState;
     view.hintClickPhase = state.tick.hintClickPhase;
     view.hintSwayPhase = state.tick.hintSwayPhase;
+
+    const ScreenState& screen = state.screen;
+    view.optionsOpen = screen.optionsOpen;
+    view.highScoresOpen = screen.highScoresOpen;
+    view.ballPageOpen = screen.ballPageOpen;
+    view.newHighScoreIndex = screen.newHighScoreIndex;
+    fillMenuStandIns(view);
+    view.cursorX = state.controls.cursorX;
+    view.cursorY = state.controls.cursorY;
 
     view.houseSize = state.options.houseSize;
     view.musicVolume = state.options.musicVolume;
@@ -60,6 +66,24 @@ FrameView takeFrameView(const GameState& state, const RendererState& own)
     view.cameraX = state.camera.cameraX;
     view.cameraY = state.camera.cameraY;
     view.cameraZ = state.camera.cameraZ;
+    view.cameraPitch = state.cameraMotion.cameraPitch;
+    view.scoreboardSlide = state.cameraMotion.scoreboardSlide;
+    view.scoreSheet.totals = state.score.frameTotals;
+    view.scoreSheet.marks = state.score.marks;
+    view.scoreSheet.splits = state.score.splitFlags;
+    view.ballCleared = state.score.ballCleared;
+    view.shadowMode = state.controls.shadowMode;
+    view.shiftHeld = state.controls.shiftHeld;
+
+    const PinsetterState& setter = state.pinsetter;
+    view.setterHeight = setter.setterHeight;
+    view.sweeperHeight = setter.sweeperHeight;
+    view.sweeperZ = setter.sweeperZ;
+    view.ballReturnStage = state.delivery.ballReturnStage;
+    view.ballReturnLift = setter.ballReturnLift;
+    view.ballReturnRoll = setter.ballReturnRoll;
+    view.ballReturnSpin = setter.ballReturnSpin;
+    view.returnWheelAngle = setter.returnWheelAngle;
 
     const ThrowState& throwing = state.throwing;
     view.throwPhase = throwing.throwPhase;

@@ -113,7 +113,6 @@ struct RendererState {
     std::array<float, 4> pageGrowTargets{};
     std::array<float, 4> menuGrowTargets{};
     float aimAngle = 0;
-    int16_t ballTextureShown = 0; // the design the ball models wear
 };
 
 // The one place that knows which record holds each value the renderer reads.

@@ -80,6 +80,7 @@ int main(int, char**)
         SDL_Quit();
         return 1;
     }
+    ensureBowlerAnimations(*assets);
 
     OpenedDisplay display = openDisplay("Kegrush", folder / "config");
     if (!display.windowCreated) {
