@@ -2,7 +2,6 @@
 game folder stand where the menu places them; the house-size key and a close request
 end with the new value in user.cfg. Screenshots are checked at computed pixels."""
 import math
-import re
 import os
 import struct
 import subprocess
@@ -11,41 +10,9 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from gamekit import GameFolder, display_settings, find_window, pixel, screenshot, send_close_request, start_game, wait_exit
+from gamekit import GameFolder, flat_quad_ms3d, display_settings, find_window, pixel, screenshot, send_close_request, start_game, wait_exit
 
 WIDTH, HEIGHT = 1024, 768
-
-
-def quad_ms3d(x0, y0, x1, y1, rgb):
-    """An MS3D file of one quad facing the viewer, coloured by emission only."""
-    data = b"MS3D000000" + struct.pack("<i", 4)
-    corners = [(x0, y0), (x1, y0), (x1, y1), (x0, y1)]
-    data += struct.pack("<H", 4)
-    for x, y in corners:
-        data += struct.pack("<B3fbB", 0, x, y, 0.0, -1, 1)
-    data += struct.pack("<H", 2)
-    for tri in ((0, 1, 2), (0, 2, 3)):
-        data += struct.pack("<H3H", 0, *tri) + struct.pack("<9f", *([0.0, 0.0, 1.0] * 3))
-        data += struct.pack("<3f3fBB", 0, 0, 0, 0, 0, 0, 1, 0)
-    data += struct.pack("<H", 1) + struct.pack("<B32sH2Hb", 0, b"quad", 2, 0, 1, 0)
-    data += struct.pack("<H", 1)
-    data += struct.pack("<32s4f4f4f4fffb128s128s", b"flat", 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1,
-                        rgb[0], rgb[1], rgb[2], 1, 0, 1, 0, b"", b"")
-    data += struct.pack("<ffi", 24, 0, 1) + struct.pack("<H", 0)
-    return data
-
-
-def manifest_files():
-    """Every model file the game loads at start-up, as its asset list spells them."""
-    source = open(os.path.join(os.environ["KEGRUSH_SOURCE_DIR"], "shell", "assets.cpp")).read()
-    names = set(re.findall(r'"data/([A-Za-z0-9_]+)\.ms3d"', source))
-    names |= set(re.findall(r'\{"([A-Za-z0-9_]+)", &Assets::', source))
-    names |= {"RedLight%d" % d for d in range(10)}
-    return sorted(names)
-
-
-def empty_ms3d():
-    return b"MS3D000000" + struct.pack("<iHHHH", 4, 0, 0, 0, 0) + struct.pack("<ffi", 24, 0, 1) + struct.pack("<H", 0)
 
 
 def title_to_screen(x, y):
@@ -57,12 +24,8 @@ def title_to_screen(x, y):
 def main():
     folder = GameFolder(os.environ["KEGRUSH_GAME_DIR"])
     try:
-        # Models not under test are empty, so no start-up error box waits for a click.
-        for name in manifest_files():
-            if not folder.exists("data/%s.ms3d" % name):
-                folder.write("data/%s.ms3d" % name, empty_ms3d())
-        folder.write("data/Button_Play.ms3d", quad_ms3d(0, -3.25, 3.25, 0, (1, 0, 0)))
-        folder.write("data/MouseCursor.ms3d", quad_ms3d(0, -0.8, 0.8, 0, (0, 1, 0)))
+        folder.write("data/Button_Play.ms3d", flat_quad_ms3d(0, -3.25, 3.25, 0, (1, 0, 0)))
+        folder.write("data/MouseCursor.ms3d", flat_quad_ms3d(0, -0.8, 0.8, 0, (0, 1, 0)))
         folder.write("VXL.cfg", display_settings(sound=0, resolution=2, depth=1, refresh=7))
         game = start_game(folder)
         window = find_window("Kegrush")
@@ -79,11 +42,12 @@ def main():
             px = pixel(shot, *title_to_screen(x + 1.625, y - 1.625))
             if px[0] < 200 or px[1] > 40:
                 failures.append("button %d at %s is %s" % (i, title_to_screen(x, y), px))
-        # The cursor where the title screen puts it, and black between the buttons.
+        # The cursor where the title screen puts it, and the background between the buttons.
         if pixel(shot, *title_to_screen(10.4, -8.4))[1] < 200:
             failures.append("no cursor at %s" % (title_to_screen(10.4, -8.4),))
-        if pixel(shot, *title_to_screen(-10, -8)) != (0, 0, 0):
-            failures.append("not black at the lower left")
+        background = pixel(shot, *title_to_screen(-10, -8))
+        if abs(background[0] - 64) > 3 or abs(background[2] - 77) > 3:
+            failures.append("background at the lower left is %s" % (background,))
 
         for _ in range(2):  # held long enough for an idle pass to see it
             subprocess.run(["xdotool", "keydown", "F1"], check=True)
