@@ -1,10 +1,25 @@
 #include "render/render.h"
 
+#include "physics/quaternion.h"
+#include "render/frame_view.h"
+#include "shell/assets.h"
+
 #include <GL/gl.h>
 
-bool renderFrame(const GameState&, Assets&)
+void applyRotation(const Quaternion& q)
 {
-    glClearColor(0.05f, 0.05f, 0.08f, 0.5f);
+    const AxisAngle turn = toAxisAngle(q);
+    glRotatef(turn.angle * 57.29578f, turn.axisX, turn.axisY, turn.axisZ);
+}
+
+bool renderFrame(const FrameView& view, Assets& assets, RendererState& own, FrameResults& results)
+{
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (view.onTitle == 1) {
+        drawTitleScreen(view, assets, results);
+    } else {
+        drawGameScene(view, assets, own, results);
+        drawGameHud(view, assets);
+    }
     return true;
 }

@@ -1,7 +1,30 @@
 #pragma once
 
-struct GameState;
 struct Assets;
+struct FrameView;
+struct FrameResults;
+struct RendererState;
+struct ButtonView;
+struct ScoreSheetView;
+struct Quaternion;
 
-// Draws one frame from a copy of the game state. Returns false to end the main loop.
-bool renderFrame(const GameState& frame, Assets& assets);
+// Draws one frame from a view of the game state taken under the state lock: the title
+// screen or the game scene with its HUD. The fade is drawn by drawFade once the
+// end-of-frame screen change has run. Always returns true: the program ends through
+// the quit request.
+bool renderFrame(const FrameView& view, Assets& assets, RendererState& own, FrameResults& results);
+
+// The two screens and their parts.
+void drawGameScene(const FrameView& view, Assets& assets, RendererState& own, FrameResults& results);
+void drawGameHud(const FrameView& view, Assets& assets);
+void drawTitleScreen(const FrameView& view, Assets& assets, FrameResults& results);
+void drawBall(const FrameView& view, Assets& assets, float x, float y, float z, float lift);
+void drawNeighbourBallReturn(const FrameView& view, Assets& assets);
+void drawScoreSheet(Assets& assets, float x, float y, float z, float scale, bool gold, const ScoreSheetView& sheet);
+// The black quad over the whole view: the picture is multiplied by 1 - alpha.
+void drawFade(float fadeAlpha);
+
+// The cursor is inside the 3.25-unit square below and right of the corner (strict).
+bool buttonHovered(const ButtonView& button, float cursorX, float cursorY);
+// Multiplies the current matrix by the rotation.
+void applyRotation(const Quaternion& q);

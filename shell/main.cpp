@@ -7,7 +7,8 @@
 #include "game/game_state.h"
 #include "game/tick.h"
 #include "physics/lane.h"
-#include "render/render.h"
+#include "render/frame_cycle.h"
+#include "render/frame_view.h"
 #include "shell/assets.h"
 #include "shell/message_box.h"
 #include "shell/open_display.h"
@@ -33,13 +34,6 @@ fs::path programFolder()
     return error ? fs::current_path() : self.parent_path();
 }
 
-// A ball design swap puts the new picture on the model (this thread owns the context).
-void reloadModelTextures(Model& model)
-{
-    model.freeTextures();
-    model.loadTextures();
-}
-
 // Everything the two threads share, behind one lock: the tick holds it for one tick,
 // the main thread while it feeds input in and while it copies what it draws.
 struct Shared {
@@ -49,7 +43,8 @@ struct Shared {
 
 void runMainLoop(Shared& shared, Assets& assets, Audio& audio)
 {
-    std::unique_ptr<GameState> frame = std::make_unique<GameState>();
+    RendererState own;
+    auto view = std::make_unique<FrameView>();
     for (;;) {
         bool active = true;
         {
@@ -60,18 +55,8 @@ void runMainLoop(Shared& shared, Assets& assets, Audio& audio)
             applyHouseSizeKey(shared.state.input, shared.state.shell, shared.state.options);
             active = shared.state.input.windowActive != 0;
             if (shared.state.shell.quitRequested) break;
-            if (active) *frame = shared.state;
         }
-        if (active && !renderFrame(*frame, assets)) {
-            std::lock_guard guard(shared.lock);
-            shared.state.shell.quitRequested = 1;
-            break;
-        }
-        if (active) {
-            // After each drawn frame: a due screen change happens between frames.
-            std::lock_guard guard(shared.lock);
-            finishScreenChange(shared.state, assets, audio, reloadModelTextures);
-        }
+        if (active) drawLockedFrame(shared.lock, shared.state, assets, audio, own, *view);
         presentFrame();
     }
 }

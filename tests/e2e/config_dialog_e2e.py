@@ -21,7 +21,7 @@ from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
-from gamekit import EMPTY_MS3D, MODEL_FILES  # noqa: E402
+from gamekit import EMPTY_MS3D, MODEL_FILES, visible_overlay_ms3d  # noqa: E402
 XORG_DUMMY = HERE / "xorg-dummy.sh"
 DIALOG_UNITS = 201  # the dialog is 201 x 201 dialog units
 
@@ -97,6 +97,7 @@ def make_game_folder(root, kegrush, config):
     # Every model the game loads, empty: a missing one would stop start-up on its box.
     for name in MODEL_FILES:
         (folder / "data" / name).write_bytes(EMPTY_MS3D)
+    (folder / "data" / "TitleScreenScroller.ms3d").write_bytes(visible_overlay_ms3d())
     return folder
 
 

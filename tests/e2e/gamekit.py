@@ -52,6 +52,35 @@ MODEL_FILES = [n + ".ms3d" for n in (
 EMPTY_MS3D = b"MS3D000000" + struct.pack("<i4H2fiH", 4, 0, 0, 0, 0, 24.0, 0.0, 0, 0)
 
 
+def flat_quad_ms3d(x0, y0, x1, y1, rgb, z=0.0):
+    """An MS3D file of one quad facing the viewer, coloured by emission only."""
+    data = b"MS3D000000" + struct.pack("<i", 4)
+    corners = [(x0, y0), (x1, y0), (x1, y1), (x0, y1)]
+    data += struct.pack("<H", 4)
+    for x, y in corners:
+        data += struct.pack("<B3fbB", 0, x, y, z, -1, 1)
+    data += struct.pack("<H", 2)
+    for tri in ((0, 1, 2), (0, 2, 3)):
+        data += struct.pack("<H3H", 0, *tri) + struct.pack("<9f", *([0.0, 0.0, 1.0] * 3))
+        data += struct.pack("<3f3fBB", 0, 0, 0, 0, 0, 0, 1, 0)
+    data += struct.pack("<H", 1) + struct.pack("<B32sH2Hb", 0, b"quad", 2, 0, 1, 0)
+    data += struct.pack("<H", 1)
+    data += struct.pack("<32s4f4f4f4fffb128s128s", b"flat", 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1,
+                        rgb[0], rgb[1], rgb[2], 1, 0, 1, 0, b"", b"")
+    data += struct.pack("<ffi", 24, 0, 1) + struct.pack("<H", 0)
+    return data
+
+
+# A dark background tile for the title screen (behind the menu), so a game without
+# its art still fills the window with something the tests can see.
+VISIBLE_OVERLAY = ("TitleScreenScroller.ms3d",)
+BACKGROUND_RGB = (0.25, 0.25, 0.3)
+
+
+def visible_overlay_ms3d():
+    return flat_quad_ms3d(-16, -16, 0, 16, BACKGROUND_RGB, z=-1.0)
+
+
 class GameFolder:
     """A fresh game folder holding copies of the built programs (the game finds its
     own folder through /proc/self/exe, so a symlink would point back at the build)."""
@@ -75,7 +104,7 @@ class GameFolder:
             present = {name.lower() for name in os.listdir(self.file("data"))}
             for name in MODEL_FILES:
                 if name.lower() not in present:
-                    self.write("data/" + name, EMPTY_MS3D)
+                    self.write("data/" + name, visible_overlay_ms3d() if name == VISIBLE_OVERLAY[0] else EMPTY_MS3D)
 
     def file(self, name):
         return os.path.join(self.path, name)

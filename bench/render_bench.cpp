@@ -1,0 +1,92 @@
+// Draws game frames of fixed situations in a real window and prints the milliseconds
+// per frame: the bowler's view and the ball among scattering pins, at house sizes 1
+// and 4. With --shots FOLDER it writes a picture of every screen instead (PPM).
+#include "render/frame_view.h"
+#include "render/render.h"
+#include "render_scenes.h"
+#include "models/gl_canvas.h"
+#include "shell/window.h"
+
+#include <GL/gl.h>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+
+double millisecondsPerFrame(RenderScenes& scenes, const FrameView& view, GlCanvas& canvas, int frames)
+{
+    RendererState own;
+    for (int i = 0; i < 10; ++i) { // warm-up
+        FrameResults results;
+        renderFrame(view, scenes.assets(), own, results);
+        canvas.swap();
+    }
+    glFinish();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) {
+        FrameResults results;
+        renderFrame(view, scenes.assets(), own, results);
+        canvas.swap();
+    }
+    glFinish();
+    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+    return elapsed.count() / frames;
+}
+
+void writePpm(const std::string& path, const std::vector<uint8_t>& rgb)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return;
+    std::fprintf(file, "P6\n%d %d\n255\n", kWidth, kHeight);
+    std::fwrite(rgb.data(), 1, rgb.size(), file);
+    std::fclose(file);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string folder = KEGRUSH_GAME_DIR;
+    std::string shots;
+    int frames = 200;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--shots") && i + 1 < argc) shots = argv[++i];
+        else if (!std::strcmp(argv[i], "--game") && i + 1 < argc) folder = argv[++i];
+        else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::atoi(argv[++i]);
+    }
+    RenderScenes scenes(folder);
+    GlCanvas canvas(kWidth, kHeight, "render_bench");
+    if (!canvas.ok()) {
+        std::fprintf(stderr, "no OpenGL window: %s\n", canvas.error().c_str());
+        return 1;
+    }
+    initRenderState();
+    resizeViewport(kWidth, kHeight);
+    scenes.loadTextures();
+
+    if (!shots.empty()) {
+        for (const NamedView& screen : scenes.everyScreen()) {
+            RendererState own;
+            FrameResults results;
+            renderFrame(screen.view, scenes.assets(), own, results);
+            writePpm(shots + "/" + screen.name + ".ppm", canvas.readPixels());
+            canvas.swap();
+        }
+        return 0;
+    }
+    std::printf("%-28s %10s %8s\n", "frame (1024x768)", "ms/frame", "fps");
+    for (int16_t houseSize : {int16_t{1}, int16_t{4}}) {
+        const struct {
+            const char* name;
+            FrameView view;
+        } cases[] = {{"bowler view", scenes.bowlerView(houseSize)}, {"ball among pins", scenes.ballAmongPins(houseSize)}};
+        for (const auto& c : cases) {
+            const double ms = millisecondsPerFrame(scenes, c.view, canvas, frames);
+            std::printf("%-17s houseSize %d %10.2f %8.1f\n", c.name, houseSize, ms, 1000.0 / ms);
+        }
+    }
+    return 0;
+}

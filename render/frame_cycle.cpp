@@ -1,0 +1,35 @@
+#include "render/frame_cycle.h"
+
+#include "game/flow.h"
+#include "game/game_state.h"
+#include "models/model.h"
+#include "render/frame_view.h"
+#include "render/render.h"
+
+namespace {
+// The ball's new design is uploaded on this thread, which owns the context.
+void reloadTextures(Model& model)
+{
+    model.freeTextures();
+    model.loadTextures();
+}
+} // namespace
+
+void drawLockedFrame(std::mutex& lock, GameState& state, Assets& assets, Audio& audio, RendererState& own,
+                     FrameView& view)
+{
+    {
+        std::lock_guard guard(lock);
+        view = takeFrameView(state, own);
+    }
+    FrameResults results;
+    renderFrame(view, assets, own, results);
+    float fadeAlpha = 0;
+    {
+        std::lock_guard guard(lock);
+        applyFrameResults(state, own, results, audio);
+        finishScreenChange(state, assets, audio, reloadTextures);
+        fadeAlpha = state.tick.fadeAlpha;
+    }
+    if (fadeAlpha != 0) drawFade(fadeAlpha);
+}

@@ -1,0 +1,351 @@
+// The game scene: pins, pinsetter and sweeper, the bowler's end with the ball return,
+// the row of lanes, the bowler, the ball and the aiming aids, in the camera's frame.
+#include "game/throw.h"
+#include "render/frame_view.h"
+#include "render/render.h"
+#include "shell/assets.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <algorithm>
+
+namespace {
+constexpr float kLaneSpacing = 132;
+constexpr float kBowlerEndCameraZ = -641; // nearer the bowler than this, the bowler's end is drawn
+
+struct MatrixScope {
+    MatrixScope() { glPushMatrix(); }
+    ~MatrixScope() { glPopMatrix(); }
+    MatrixScope(const MatrixScope&) = delete;
+    MatrixScope& operator=(const MatrixScope&) = delete;
+};
+
+bool nearBowler(const FrameView& view) { return view.cameraZ < kBowlerEndCameraZ; }
+
+void drawPins(const FrameView& view, Assets& assets, const RendererState& own)
+{
+    for (size_t i = 0; i < own.pinSnapshot.size(); ++i) {
+        const Pin& pin = own.pinSnapshot[i];
+        if (pin.inPlay != 1) continue;
+        MatrixScope scope;
+        glTranslatef(0, pin.y + pin.pitDrop + view.pins[i].lyingLift, 0);
+        glTranslatef(pin.x, 0, pin.z);
+        glTranslatef(0, -7.5f, 0);
+        applyRotation(pin.orientation);
+        glTranslatef(0, 7.5f, 0);
+        glRotatef(pin.turnAngle, 0, 1, 0);
+        assets.pinModel.draw();
+    }
+}
+
+void drawCollisionSpheres(Assets& assets, const RendererState& own)
+{
+    for (const Pin& pin : own.pinSnapshot) {
+        if (pin.inPlay != 1) continue;
+        MatrixScope scope;
+        glTranslatef(pin.x, pin.pitDrop, pin.z);
+        for (size_t k = 0; k < pin.sphereCentres.size(); ++k) {
+            MatrixScope sphere;
+            const Quaternion& c = pin.sphereCentres[k];
+            glTranslated(c.x, c.y, c.z);
+            (k < 2 ? assets.collisionSphereModel : assets.collisionSphereSmallModel).draw();
+        }
+    }
+}
+
+void drawPinShadows(Assets& assets, const RendererState& own)
+{
+    for (const Pin& pin : own.pinSnapshot) {
+        if (pin.inPlay != 1) continue;
+        MatrixScope scope;
+        glTranslatef(pin.x, pin.pitDrop, pin.z);
+        glScalef(1, 0, 1);
+        glTranslatef(0, -7.5f, 0);
+        applyRotation(pin.orientation);
+        glTranslatef(0, 7.5f, 0);
+        assets.pinShadowModel.draw();
+    }
+}
+
+void drawPinsetterAndSweeper(const FrameView& view, Assets& assets)
+{
+    if (view.setterHeight < 30) {
+        MatrixScope scope;
+        glTranslatef(0, view.setterHeight, -2.25f);
+        assets.pinSetterModel.draw();
+    }
+    if (view.sweeperHeight < 30) {
+        MatrixScope scope;
+        glTranslatef(0, view.sweeperHeight + 0.25f, view.sweeperZ);
+        assets.pinSweeperModel.draw();
+        glTranslatef(0, -(view.sweeperHeight + 0.25f), 0);
+        glScalef(1, 0, 1);
+        assets.pinSweeperModel.draw(DrawMode::Black);
+    }
+}
+
+void drawBowlerEnd(const FrameView& view, Assets& assets)
+{
+    if (!nearBowler(view)) return;
+    MatrixScope scope;
+    glTranslatef(34.6f, 0, 859);
+    for (size_t i = 0; i < view.pins.size(); ++i) {
+        if (view.pins[i].inPlay == 1) assets.redLightModels[i].draw();
+    }
+    glTranslatef(0, 10.75f, 7.5f);
+    {
+        MatrixScope wheel;
+        glRotatef(view.returnWheelAngle, 1, 0, 0);
+        assets.ballReturnWheelModel.draw();
+    }
+    switch (view.ballReturnStage) {
+    case 1:
+        glRotatef(view.ballReturnLift, 1, 0, 0);
+        glTranslatef(0, 8, 0);
+        break;
+    case 2:
+    case 3:
+        glTranslatef(0, 8, view.ballReturnRoll);
+        break;
+    default:
+        return;
+    }
+    glRotatef(view.ballReturnSpin, 1, 0, 0);
+    assets.ballModel.draw();
+    glRotatef(-view.ballReturnSpin, 1, 0, 0);
+    glRotatef(view.ball.ballX, 0, 0, 1);
+    assets.ballShineModel.draw(DrawMode::Additive);
+    glRotatef(-view.ball.ballX, 0, 0, 1);
+}
+
+void drawNeighbourLane(const FrameView& view, Assets& assets, float x)
+{
+    MatrixScope scope;
+    glTranslatef(x, 0, 0);
+    assets.laneModel.draw();
+    drawNeighbourBallReturn(view, assets);
+}
+
+void drawWall(Model& wall, float x)
+{
+    MatrixScope scope;
+    glTranslatef(x, 0, 0);
+    wall.draw();
+}
+
+void drawLanes(const FrameView& view, Assets& assets)
+{
+    MatrixScope scope;
+    glTranslatef(0, -0.25f, 0);
+    assets.laneModel.draw();
+    const int n = view.houseSize;
+    auto laneX = [](int k) { return kLaneSpacing * static_cast<float>(k); };
+    for (int k = 1; k <= n; ++k) drawNeighbourLane(view, assets, -laneX(k));
+    drawWall(assets.laneLeftWallModel, -laneX(n + 1));
+    for (int k = 1; k <= n; ++k) drawNeighbourLane(view, assets, laneX(k));
+    drawWall(assets.laneRightWallModel, laneX(n + 1));
+}
+
+Model& currentBowlerModel(const FrameView& view, Assets& assets)
+{
+    if (view.fetchingBall == 1 && view.ballReturnStage == 0) return assets.bowlerGettingBallModel;
+    if (view.fetchingBall == 1) return assets.bowlerGettingBallNoBallModel;
+    if (view.ballInHand == 1) return assets.bowlerWithBallModel;
+    if (view.reactionState > 0 && view.ballCleared == 1) return assets.bowlerExcitementModel;
+    if (view.reactionState > 0) return assets.bowlerLetdownModel;
+    return assets.bowlerModel;
+}
+
+// The Endgame line by the final total, below 100, 200, 300, and 300.
+int endgameSound(int16_t finalTotal)
+{
+    if (finalTotal < 100) return 34;
+    if (finalTotal < 200) return 35;
+    if (finalTotal < 300) return 36;
+    return 37;
+}
+
+void voiceReaction(const FrameView& view, Assets& assets, Model& bowler, FrameResults& results)
+{
+    const bool excited = &bowler == &assets.bowlerExcitementModel;
+    if (!excited && &bowler != &assets.bowlerLetdownModel) return;
+    if (view.reactionState != 1) return;
+    if (bowler.currentFrame() < (excited ? 20 : 10)) return;
+    if (view.gameComplete == 1) {
+        results.voiceLine = VoiceLine::Endgame;
+        results.endgameSound = endgameSound(view.scoreSheet.totals[9]);
+    } else {
+        results.voiceLine = excited ? VoiceLine::Excitement : VoiceLine::Letdown;
+    }
+}
+
+void drawBowler(const FrameView& view, Assets& assets, FrameResults& results)
+{
+    if (!nearBowler(view)) return;
+    MatrixScope scope;
+    glTranslatef(view.bowlerX, 0, view.bowlerZ);
+    Model& bowler = currentBowlerModel(view, assets);
+    {
+        MatrixScope shadow;
+        switch (view.shadowMode) {
+        case 1:
+            glScalef(1, 0, 1);
+            glRotatef(180, 0, 1, 0);
+            bowler.draw(DrawMode::Black);
+            break;
+        case 2:
+            glScalef(2.5f, 0, 2.5f);
+            assets.ballShadowAlphaModel.draw();
+            break;
+        case 3:
+            glScalef(2.5f, 0, 2.5f);
+            assets.ballShadowModel.draw();
+            break;
+        default:
+            break;
+        }
+    }
+    glRotatef(180, 0, 1, 0);
+    bowler.draw();
+    voiceReaction(view, assets, bowler, results);
+}
+
+void drawRollingBall(const FrameView& view, Assets& assets)
+{
+    const BallState& ball = view.ball;
+    if (view.ballInHand != 0 || ball.ballPresent != 1) return;
+    const bool inGutter = (ball.gutterSide == 1 || ball.gutterSide == 2) && ball.ballReturnProgress <= 1;
+    if (!inGutter) {
+        drawBall(view, assets, ball.ballX, ball.ballY, ball.ballZ, ball.ballLift);
+        return;
+    }
+    const int k = std::clamp(static_cast<int>(ball.gutterPosition), 0, static_cast<int>(view.gutterPath.size()) - 1);
+    const GutterStep& g = view.gutterPath[k];
+    const double lateral = ball.gutterSide == 1 ? -g.lateral : g.lateral;
+    {
+        MatrixScope scope;
+        glTranslated(ball.ballX + lateral, ball.ballY + g.height - 4, ball.ballZ);
+        {
+            MatrixScope roll;
+            applyRotation(ball.ballOrientation);
+            assets.ballModel.draw();
+        }
+        glRotatef(ball.ballX, 0, 0, 1);
+        assets.ballShineModel.draw(DrawMode::Additive);
+    }
+    MatrixScope shadow;
+    glTranslatef(ball.gutterSide == 1 ? 25.5f : -25.5f, ball.ballY - 4, ball.ballZ);
+    assets.gutterShadowModel.draw();
+}
+
+void drawAimingAids(const FrameView& view, Assets& assets, FrameResults& results, float aimAngle)
+{
+    if (view.throwPhase == 0) return;
+    const float ballX = view.ball.ballX;
+    {
+        MatrixScope scope;
+        glTranslatef(view.aimX, 0.1f, view.aimZ);
+        assets.arrowModel.draw();
+    }
+    drawBall(view, assets, ballX, view.ball.ballY, 741, 0);
+    if (view.throwPhase == 1) {
+        const float dx = ballX - view.aimX;
+        const float dz = 741 - view.aimZ;
+        MatrixScope scope;
+        glTranslatef(ballX, 0.1f, 741);
+        for (int i = 0; i < 10; ++i) {
+            assets.goldDotsModel.draw();
+            glTranslatef(-dx / 10, 0, -dz / 10);
+        }
+        return;
+    }
+    // The angle the throw reads is taken from the frame's first copy of the ball.
+    results.aimAngleWritten = true;
+    results.aimAngle = aimAngle;
+    const double spinAngle = view.throwPhase == 3 ? view.spin * 0.33333334f : 0.0f;
+    MatrixScope scope;
+    glTranslatef(ballX, 0.1f, 741);
+    glRotated(aimAngle, 0, 1, 0);
+    glTranslatef(0, 0, -20);
+    {
+        MatrixScope sides;
+        glScalef(1, 1, 18);
+        assets.powerSidesModel.draw();
+    }
+    {
+        MatrixScope meter;
+        glScalef(1, 1, view.power * 18);
+        assets.powerMeterModel.draw();
+    }
+    {
+        MatrixScope arrow;
+        glTranslatef(0, 0, -18);
+        assets.arrowBaseModel.draw();
+        Model* segments[3] = {&assets.arrowMidModel, &assets.arrowMidModel, &assets.arrowHeadModel};
+        for (Model* segment : segments) {
+            glTranslatef(0, 0, -2.5f);
+            glRotated(spinAngle, 0, 1, 0);
+            segment->draw();
+        }
+    }
+    assets.powerBaseModel.draw();
+}
+} // namespace
+
+void drawBall(const FrameView& view, Assets& assets, float x, float y, float z, float lift)
+{
+    MatrixScope scope;
+    glTranslatef(x, y + lift, z);
+    {
+        MatrixScope shadow;
+        glTranslatef(0, -4 - lift, 0);
+        if (view.shiftHeld == 1) glTranslatef(0, 0.1f, 0);
+        if (view.ball.ballReturnProgress == 0) {
+            if (view.shadowMode == 1 || view.shadowMode == 3) assets.ballShadowModel.draw();
+            if (view.shadowMode == 2) assets.ballShadowAlphaModel.draw();
+        }
+    }
+    {
+        MatrixScope roll;
+        applyRotation(view.ball.ballOrientation);
+        assets.ballModel.draw();
+    }
+    MatrixScope shine;
+    glRotatef(45 - view.cameraPitch, 1, 0, 0);
+    glRotatef(x * 0.5f, 0, 0, 1);
+    assets.ballShineModel.draw(DrawMode::Additive);
+}
+
+void drawNeighbourBallReturn(const FrameView& view, Assets& assets)
+{
+    if (!nearBowler(view)) return;
+    MatrixScope scope;
+    glTranslatef(34.6f, 10.75f, 866.5f);
+    assets.ballReturnWheelModel.draw();
+}
+
+void drawGameScene(const FrameView& view, Assets& assets, RendererState& own, FrameResults& results)
+{
+    own.pinSnapshot = view.pins;
+    const BallState& ball = view.ball;
+    const float aimAngle = view.throwPhase >= 2 ? aimAngleFor(ball.ballX, view.aimX, view.aimZ) : own.aimAngle;
+
+    glLoadIdentity();
+    gluLookAt(view.cameraX, 25, 90, view.cameraX, 25, 0, 0, 1, 0);
+    MatrixScope scene;
+    glRotatef(view.cameraPitch, 1, 0, 0);
+    if (view.throwPhase == 0) {
+        glTranslatef(0, view.cameraY, view.cameraZ);
+    } else {
+        glTranslatef(0, 20, view.cameraZ + 240);
+    }
+    drawPins(view, assets, own);
+    if (view.showCollisionSpheres == 1) drawCollisionSpheres(assets, own);
+    drawPinShadows(assets, own);
+    drawPinsetterAndSweeper(view, assets);
+    drawBowlerEnd(view, assets);
+    drawLanes(view, assets);
+    drawBowler(view, assets, results);
+    drawRollingBall(view, assets);
+    drawAimingAids(view, assets, results, aimAngle);
+}

@@ -1,0 +1,181 @@
+// The title screen: the scrolling background, the overlay, the spinning pin, the open
+// page, the main menu on its arc and the cursor; the hover test runs as it is drawn.
+#include "render/frame_view.h"
+#include "render/render.h"
+#include "shell/assets.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr float kPi = 3.1415927f;
+
+struct MatrixScope {
+    MatrixScope() { glPushMatrix(); }
+    ~MatrixScope() { glPopMatrix(); }
+    MatrixScope(const MatrixScope&) = delete;
+    MatrixScope& operator=(const MatrixScope&) = delete;
+};
+
+// Grows by up to a quarter while staying centred on its square.
+void drawMenuButton(Model& model, float x, float y, float grow)
+{
+    MatrixScope scope;
+    glTranslatef(x, y, 0);
+    glTranslatef(-0.5f * grow, 0.5f * grow, 0);
+    glScalef(1 + 0.25f * grow, 1 + 0.25f * grow, 1);
+    model.draw();
+}
+
+void drawMenuButton(Model& model, const ButtonView& button) { drawMenuButton(model, button.x, button.y, button.grow); }
+
+void drawAt(Model& model, const ButtonView& place)
+{
+    MatrixScope scope;
+    glTranslatef(place.x, place.y, 0);
+    model.draw();
+}
+
+void drawBackground(const FrameView& view, Assets& assets)
+{
+    MatrixScope scope;
+    glTranslatef(-25 - 2.5f * std::sin(view.titleWobblePhase), 20 - view.titleScroll, 0);
+    for (int row = 0; row < 3; ++row) {
+        {
+            MatrixScope tiles;
+            for (int column = 0; column < 4; ++column) {
+                glTranslatef(16, 0, 0);
+                assets.titleScreenScrollerModel.draw();
+            }
+        }
+        glTranslatef(0, -16, 0);
+    }
+}
+
+// The page's buttons in their test order; the first under the cursor is hovered.
+void hoverPage(const FrameView& view, const ButtonView* const* buttons, int count, int16_t previous,
+               FrameResults& results)
+{
+    for (int i = 0; i < count; ++i) {
+        if (!buttonHovered(*buttons[i], view.cursorX, view.cursorY)) continue;
+        results.pageGrowTargets[i] = 1;
+        results.hoveredButton = static_cast<int16_t>(i);
+        if (i != previous) results.buttonOverSound = true;
+        return;
+    }
+}
+
+void drawOptionsPage(const FrameView& view, Assets& assets)
+{
+    drawMenuButton(assets.houseSizeButtonModels[std::clamp<int>(view.houseSize, 0, 4)], view.houseSizeButton);
+    drawMenuButton(assets.backButtonModel, view.backButton);
+    drawMenuButton(assets.musicVolumeButtonModels[std::clamp<int>(view.musicVolume, 0, 5)], view.musicVolumeButton);
+}
+
+void drawHighScoresPage(const FrameView& view, Assets& assets)
+{
+    drawAt(assets.highScoresPanelModel, view.highScoresTitle);
+    for (int i = 0; i < 5; ++i) {
+        drawScoreSheet(assets, view.highScoreRowX[i], view.highScoreRowY[i], 0, 0.09f, i == view.newHighScoreIndex,
+                       view.highScores[i]);
+    }
+    drawMenuButton(assets.backButtonModel, view.backButton);
+}
+
+void drawBallPage(const FrameView& view, Assets& assets)
+{
+    drawMenuButton(assets.backButtonModel, view.backButton);
+    drawMenuButton(assets.playButtonModel, view.playButton);
+    drawAt(assets.selectBallModel, view.selectBallLabel);
+    drawMenuButton(assets.leftArrowButtonModel, view.leftArrowButton);
+    drawMenuButton(assets.rightArrowButtonModel, view.rightArrowButton);
+    MatrixScope scope;
+    glTranslatef(view.ballPreview.x, view.ballPreview.y, 0);
+    {
+        MatrixScope shadow;
+        glTranslatef(0.25f, -0.25f, 0);
+        glScalef(2.125f, 2.125f, 2.125f);
+        assets.alphaBallShadowModel.draw();
+    }
+    {
+        MatrixScope ball;
+        applyRotation(view.ball.ballOrientation);
+        const int choice = std::clamp<int>(view.ballChoice, 0, kMaxBalls - 1);
+        assets.ballModels[choice].draw();
+    }
+    glRotatef(45, 1, 0, 0);
+    assets.ballShineModel.draw(DrawMode::Additive);
+}
+
+void drawOpenPage(const FrameView& view, Assets& assets, int16_t previous, FrameResults& results)
+{
+    if (view.optionsOpen == 1) {
+        const ButtonView* buttons[] = {&view.backButton, &view.houseSizeButton, &view.musicVolumeButton};
+        hoverPage(view, buttons, 3, previous, results);
+        drawOptionsPage(view, assets);
+    } else if (view.highScoresOpen == 1) {
+        const ButtonView* buttons[] = {&view.backButton};
+        hoverPage(view, buttons, 1, previous, results);
+        drawHighScoresPage(view, assets);
+    } else if (view.ballPageOpen == 1) {
+        const ButtonView* buttons[] = {&view.backButton, &view.playButton, &view.leftArrowButton,
+                                       &view.rightArrowButton};
+        hoverPage(view, buttons, 4, previous, results);
+        drawBallPage(view, assets);
+    }
+}
+
+void drawMainMenu(const FrameView& view, Assets& assets, int16_t previous, FrameResults& results)
+{
+    Model* models[4] = {&assets.playButtonModel, &assets.highScoresButtonModel, &assets.optionsButtonModel,
+                        &assets.quitButtonModel};
+    for (int i = 0; i < 4; ++i) {
+        const float a = view.menuArc[i];
+        const ButtonView button{14 - 26 * std::sin(0.05f * kPi * (10 - a)), 15 * std::sin(0.05f * kPi * a) - 8.5f,
+                                view.menuGrow[i]};
+        if (buttonHovered(button, view.cursorX, view.cursorY)) {
+            results.menuGrowTargets[i] = 1;
+            results.hoveredButton = static_cast<int16_t>(i);
+            if (i != previous) results.buttonOverSound = true;
+        } else {
+            results.menuGrowTargets[i] = 0;
+        }
+        drawMenuButton(*models[i], button);
+    }
+}
+} // namespace
+
+bool buttonHovered(const ButtonView& button, float cursorX, float cursorY)
+{
+    return button.x < cursorX && cursorX < button.x + 3.25f && button.y - 3.25f < cursorY && cursorY < button.y;
+}
+
+void drawTitleScreen(const FrameView& view, Assets& assets, FrameResults& results)
+{
+    glLoadIdentity();
+    gluLookAt(0, 0, 25, 0, 0, 0, 0, 1, 0);
+    drawBackground(view, assets);
+    {
+        MatrixScope scope;
+        glTranslatef(0, 0, 10.65f);
+        assets.titleScreenOverlayModel.draw();
+    }
+    {
+        MatrixScope scope;
+        glTranslatef(-6.2f, 0.4f, 5.75f);
+        glRotatef(-25, 0, 0, 1);
+        glRotatef(view.titlePinAngle, 0, 1, 0);
+        assets.pinModel.draw();
+    }
+    const int16_t previous = view.hoveredButton;
+    results.onTitle = true;
+    results.hoveredButton = -1;
+    results.pageGrowTargets = {};
+    drawOpenPage(view, assets, previous, results);
+    drawMainMenu(view, assets, previous, results);
+    MatrixScope scope;
+    glTranslatef(view.cursorX, view.cursorY, 0);
+    assets.mouseCursorModel.draw();
+}

@@ -1,0 +1,399 @@
+// The renderer in a real OpenGL context under Xvfb, with flat models built in code:
+// each check projects a point of the scene to the window and reads its pixel.
+#include "audio/audio.h"
+#include "game/game_state.h"
+#include "models/gl_canvas.h"
+#include "render/frame_view.h"
+#include "render/render.h"
+#include "flat_models.h"
+#include "shell/assets.h"
+#include "shell/window.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <gtest/gtest.h>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+constexpr Rgb kRed{1, 0, 0};
+constexpr Rgb kGreen{0, 1, 0};
+constexpr Rgb kBlue{0, 0, 1};
+constexpr Rgb kWhite{1, 1, 1};
+constexpr Rgb kGrey{0.5f, 0.5f, 0.5f};
+
+GlCanvas& canvas()
+{
+    static GlCanvas instance(kWidth, kHeight, "render_gl_tests");
+    return instance;
+}
+
+struct Pixel {
+    int r, g, b;
+};
+
+class RenderGl : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(canvas().ok()) << canvas().error();
+        initRenderState();
+        resizeViewport(kWidth, kHeight);
+        assets = std::make_unique<Assets>();
+    }
+
+    // Window position of a point under the current matrices, top row 0.
+    static std::array<int, 2> project(double x, double y, double z)
+    {
+        GLdouble modelview[16], projection[16];
+        GLint viewport[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        GLdouble wx, wy, wz;
+        gluProject(x, y, z, modelview, projection, viewport, &wx, &wy, &wz);
+        return {static_cast<int>(std::lround(wx)), kHeight - 1 - static_cast<int>(std::lround(wy))};
+    }
+
+    // The scene's transform for a view, as the game frame sets it up.
+    static void loadSceneMatrix(const FrameView& view)
+    {
+        glLoadIdentity();
+        gluLookAt(view.cameraX, 25, 90, view.cameraX, 25, 0, 0, 1, 0);
+        glRotatef(view.cameraPitch, 1, 0, 0);
+        if (view.throwPhase == 0) {
+            glTranslatef(0, view.cameraY, view.cameraZ);
+        } else {
+            glTranslatef(0, 20, view.cameraZ + 240);
+        }
+    }
+
+    static void loadTitleMatrix()
+    {
+        glLoadIdentity();
+        gluLookAt(0, 0, 25, 0, 0, 0, 0, 1, 0);
+    }
+
+    void render(const FrameView& view)
+    {
+        results = FrameResults{};
+        renderFrame(view, *assets, own, results);
+        pixels = canvas().readPixels();
+    }
+
+    Pixel at(std::array<int, 2> p) const
+    {
+        EXPECT_TRUE(p[0] >= 0 && p[0] < kWidth && p[1] >= 0 && p[1] < kHeight) << p[0] << "," << p[1];
+        const size_t i = (static_cast<size_t>(std::clamp(p[1], 0, kHeight - 1)) * kWidth +
+                          static_cast<size_t>(std::clamp(p[0], 0, kWidth - 1))) * 3;
+        return {pixels[i], pixels[i + 1], pixels[i + 2]};
+    }
+
+    static bool is(Pixel p, const Rgb& colour)
+    {
+        auto near = [](int value, float c) { return std::abs(value - static_cast<int>(c * 255)) <= 3; };
+        return near(p.r, colour[0]) && near(p.g, colour[1]) && near(p.b, colour[2]);
+    }
+
+    std::unique_ptr<Assets> assets;
+    RendererState own;
+    FrameResults results;
+    std::vector<uint8_t> pixels;
+};
+
+FrameView gameView()
+{
+    FrameView view;
+    view.onTitle = 0;
+    view.scoreSheet.totals.fill(-1);
+    view.scoreSheet.marks.fill(-1);
+    view.scoreSheet.splits.fill(-1);
+    view.scoreboardSlide = 100;
+    return view;
+}
+
+ScoreSheetView sheetWithTotals(std::array<int16_t, 10> totals)
+{
+    ScoreSheetView sheet;
+    sheet.totals = totals;
+    sheet.marks.fill(-1);
+    sheet.splits.fill(-1);
+    return sheet;
+}
+} // namespace
+
+// Totals are right-aligned in three places, leading zeros left out; -1 shows nothing.
+TEST_F(RenderGl, ScoreSheetTotalsShowTheirSignificantDigits)
+{
+    const Rgb digitColours[10] = {{1, 0, 0},     {0, 1, 0}, {0, 0, 1},   {1, 1, 0},     {1, 0, 1},
+                                  {0, 1, 1},     {1, 1, 1}, {1, 0.5f, 0}, {0.5f, 0, 1}, {0, 0.5f, 1}};
+    for (int d = 0; d < 10; ++d) makeUpright(assets->numberModels[d], 0, 0, 2, 2, digitColours[d]);
+    const ScoreSheetView sheet = sheetWithTotals({7, 45, 105, 300, 0, -1, -1, -1, -1, 300});
+    constexpr float kScale = 0.1f, kLeft = -7.5f;
+
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    loadTitleMatrix();
+    drawScoreSheet(*assets, kLeft, 0, 0, kScale, false, sheet);
+    pixels = canvas().readPixels();
+
+    auto slot = [&](int frame, int place) {
+        const float x = 2.25f + 14.0f * static_cast<float>(frame) + (frame == 9 ? 7.0f : 0.0f) + 3.75f * static_cast<float>(place) + 1;
+        return at(project(kLeft + x * kScale, -8 * kScale, 0));
+    };
+    const Rgb black{0, 0, 0};
+    const struct {
+        int frame;
+        std::array<int, 3> digits; // -1: empty place
+    } cases[] = {{0, {-1, -1, 7}}, {1, {-1, 4, 5}}, {2, {1, 0, 5}}, {3, {3, 0, 0}},
+                 {4, {-1, -1, 0}}, {5, {-1, -1, -1}}, {9, {3, 0, 0}}};
+    for (const auto& c : cases) {
+        for (int place = 0; place < 3; ++place) {
+            const int d = c.digits[place];
+            EXPECT_TRUE(is(slot(c.frame, place), d < 0 ? black : digitColours[d]))
+                << "frame " << c.frame << " place " << place;
+        }
+    }
+}
+
+// Marks go to their delivery's box, the split ring over a split mark only.
+TEST_F(RenderGl, ScoreSheetMarksAndSplitRing)
+{
+    makeUpright(assets->numberModels[10], 0, 0, 2, 2, kRed);
+    makeUpright(assets->numberModels[8], 0, 0, 2, 2, kGreen);
+    makeUpright(assets->numberModels[13], 0.5f, 0.5f, 1.5f, 1.5f, kBlue, 0.01f);
+    ScoreSheetView sheet = sheetWithTotals({-1, -1, -1, -1, -1, -1, -1, -1, -1, -1});
+    sheet.marks[0] = 10; // strike in frame 1
+    sheet.marks[2] = 8;  // 8 with a split in frame 2
+    sheet.splits[2] = 1;
+    sheet.marks[20] = 10; // the tenth frame's third ball
+    constexpr float kScale = 0.1f, kLeft = -7.5f;
+
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    loadTitleMatrix();
+    drawScoreSheet(*assets, kLeft, 0, 0, kScale, false, sheet);
+    pixels = canvas().readPixels();
+    auto box = [&](float x, float inside) { return at(project(kLeft + (2.7f + x + inside) * kScale, (-2.2f + inside) * kScale, 0)); };
+
+    EXPECT_TRUE(is(box(0, 0.25f), kRed));
+    EXPECT_TRUE(is(box(13.975f, 0.25f), kGreen));
+    EXPECT_TRUE(is(box(13.975f, 1), kBlue));
+    EXPECT_TRUE(is(box(0, 1), kRed)); // no ring over the strike
+    EXPECT_TRUE(is(box(10 * 13.975f, 0.25f), kRed));
+}
+
+TEST_F(RenderGl, FadeMultipliesThePictureByOneMinusAlpha)
+{
+    makeUpright(assets->titleScreenOverlayModel, -30, -30, 30, 30, kWhite);
+    FrameView view;
+    render(view);
+    const std::array<int, 2> centre{kWidth / 2, kHeight / 2};
+    EXPECT_TRUE(is(at(centre), kWhite));
+
+    drawFade(0.5f);
+    pixels = canvas().readPixels();
+    EXPECT_NEAR(at(centre).r, 128, 3);
+    EXPECT_TRUE(is(at({5, 5}), {0.5f, 0.5f, 0.5f}));
+
+    render(view);
+    drawFade(1);
+    pixels = canvas().readPixels();
+    EXPECT_TRUE(is(at(centre), {0, 0, 0}));
+}
+
+// The main buttons stand on the arc; the one under the cursor is hovered and grows.
+TEST_F(RenderGl, MainMenuHoverSoundPlaysOnlyWhenTheButtonChanges)
+{
+    makeUpright(assets->playButtonModel, 0, -3.25f, 3.25f, 0, kRed);
+    makeUpright(assets->highScoresButtonModel, 0, -3.25f, 3.25f, 0, kGreen);
+    FrameView view;
+    const float pi = 3.1415927f;
+    auto arcX = [&](float a) { return 14 - 26 * std::sin(0.05f * pi * (10 - a)); };
+    auto arcY = [&](float a) { return 15 * std::sin(0.05f * pi * a) - 8.5f; };
+
+    view.cursorX = arcX(view.menuArc[0]) + 1;
+    view.cursorY = arcY(view.menuArc[0]) - 1;
+    render(view);
+    EXPECT_EQ(results.hoveredButton, 0);
+    EXPECT_TRUE(results.buttonOverSound);
+    EXPECT_EQ(results.menuGrowTargets, (std::array<float, 4>{1, 0, 0, 0}));
+    loadTitleMatrix();
+    EXPECT_TRUE(is(at(project(arcX(view.menuArc[0]) + 0.2f, arcY(view.menuArc[0]) - 0.2f, 0)), kRed));
+
+    view.hoveredButton = 0; // still on Play
+    render(view);
+    EXPECT_EQ(results.hoveredButton, 0);
+    EXPECT_FALSE(results.buttonOverSound);
+
+    view.cursorX = arcX(view.menuArc[1]) + 1;
+    view.cursorY = arcY(view.menuArc[1]) - 1;
+    render(view);
+    EXPECT_EQ(results.hoveredButton, 1);
+    EXPECT_TRUE(results.buttonOverSound);
+
+    view.hoveredButton = 1;
+    view.cursorX = -13;
+    view.cursorY = 9;
+    render(view);
+    EXPECT_EQ(results.hoveredButton, -1);
+    EXPECT_FALSE(results.buttonOverSound);
+    EXPECT_EQ(results.menuGrowTargets, (std::array<float, 4>{}));
+}
+
+TEST_F(RenderGl, OptionsPageBackButtonHovered)
+{
+    FrameView view;
+    view.optionsOpen = 1;
+    view.menuArc = {11.425f, 14.025f, 16.375f, 18.575f};
+    view.backButton = {10, -6.75f, 0};
+    view.houseSizeButton = {10, -2.75f, 0};
+    view.musicVolumeButton = {10, 1.25f, 0};
+    view.cursorX = 11;
+    view.cursorY = -7.5f;
+    render(view);
+    EXPECT_EQ(results.hoveredButton, 0);
+    EXPECT_EQ(results.pageGrowTargets, (std::array<float, 4>{1, 0, 0, 0}));
+    EXPECT_TRUE(results.buttonOverSound);
+
+    view.cursorY = 0; // between house size and volume: 1.25 - 3.25 < 0 < 1.25
+    render(view);
+    EXPECT_EQ(results.hoveredButton, 2);
+    EXPECT_EQ(results.pageGrowTargets, (std::array<float, 4>{0, 0, 1, 0}));
+}
+
+// Walls stand beyond the last neighbouring lane: at -132 for house size 0, -396 for 2.
+TEST_F(RenderGl, HouseSizePlacesLanesAndWalls)
+{
+    makeFloor(assets->laneModel, -20, 0, 20, 900, kGrey);
+    makeFloor(assets->laneLeftWallModel, -20, 0, 20, 900, kRed);
+    makeFloor(assets->laneRightWallModel, -20, 0, 20, 900, kGreen);
+    FrameView view = gameView();
+    view.cameraZ = -929;
+    view.cameraY = -40; // high enough to see the neighbouring lanes' floor
+    for (int16_t houseSize : {int16_t{0}, int16_t{2}}) {
+        view.houseSize = houseSize;
+        render(view);
+        loadSceneMatrix(view);
+        const Pixel left = at(project(-132, -0.25, 500));
+        const Pixel right = at(project(132, -0.25, 500));
+        EXPECT_TRUE(is(left, houseSize == 0 ? kRed : kGrey)) << houseSize;
+        EXPECT_TRUE(is(right, houseSize == 0 ? kGreen : kGrey)) << houseSize;
+        EXPECT_TRUE(is(at(project(10, -0.25, 500)), kGrey));
+    }
+}
+
+// The power meter grows along the aim from 20 in front of the ball at the line; in the
+// spin phase the arrow bends by a third of the spin at each of its three joints.
+TEST_F(RenderGl, PowerMeterAndBentSpinArrow)
+{
+    makeFloor(assets->powerMeterModel, -1, -1, 1, 0, kRed);
+    makeFloor(assets->arrowHeadModel, -0.6f, -0.6f, 0.6f, 0.6f, kGreen, 0.05f);
+    FrameView view = gameView();
+    view.throwPhase = 2;
+    view.ball.ballX = 0;
+    view.aimX = 0;
+    view.aimZ = 565;
+    view.power = 1;
+    view.cameraX = 0;
+    render(view);
+    loadSceneMatrix(view);
+    EXPECT_TRUE(is(at(project(0, 0.1, 741 - 29)), kRed));
+    EXPECT_TRUE(is(at(project(0, 0.15, 741 - 45.5)), kGreen));
+    EXPECT_TRUE(results.aimAngleWritten);
+    EXPECT_FLOAT_EQ(results.aimAngle, 0);
+
+    view.power = 0.2f;
+    render(view);
+    loadSceneMatrix(view);
+    EXPECT_FALSE(is(at(project(0, 0.1, 741 - 29)), kRed));
+
+    view.throwPhase = 3;
+    view.spin = 90; // 30 degrees a joint
+    render(view);
+    const double s30 = std::sin(30 * M_PI / 180), c30 = std::cos(30 * M_PI / 180);
+    const double headX = -2.5 * s30 - 2.5 * c30, headZ = -40.5 - 2.5 * c30 - 2.5 * s30;
+    loadSceneMatrix(view);
+    const auto head = project(headX, 0.15, 741 + headZ);
+    EXPECT_TRUE(is(at(head), kGreen));
+    EXPECT_FALSE(is(at(project(0, 0.15, 741 - 45.5)), kGreen));
+}
+
+// A pin out of play draws neither itself nor its red light.
+TEST_F(RenderGl, PinsOutOfPlayAreNotDrawn)
+{
+    makeUpright(assets->pinModel, -2, 0, 2, 15, kWhite);
+    FrameView view = gameView();
+    view.cameraZ = -200; // at the pins, the bowler's end not drawn
+    view.cameraY = -15;
+    view.pins[0] = Pin{};
+    view.pins[0].z = -2;
+    view.pins[0].inPlay = 1;
+    view.pins[1] = view.pins[0];
+    view.pins[1].x = -6;
+    view.pins[1].z = -10;
+    view.pins[1].inPlay = 0;
+    render(view);
+    loadSceneMatrix(view);
+    EXPECT_TRUE(is(at(project(0, 7.5, -2)), kWhite));
+    EXPECT_FALSE(is(at(project(-6, 7.5, -10)), kWhite));
+}
+
+namespace {
+struct PlayedSound {
+    int index, volume, pan;
+};
+class RecordingAudio final : public Audio {
+public:
+    std::vector<PlayedSound> played;
+    SoundHandle loadSound(const std::string&, SoundKind, int, uint32_t) override { return 0; }
+    void playSound(int index, int volume, int pan) override { played.push_back({index, volume, pan}); }
+    void stopSound(int) override {}
+    void freeStream(SoundHandle) override {}
+    void playStream(SoundHandle, bool) override {}
+    void stopStream(SoundHandle) override {}
+    void rewindStream(SoundHandle) override {}
+    void setStreamVolume(SoundHandle, int) override {}
+    bool isStreamPlaying(SoundHandle) override { return false; }
+};
+} // namespace
+
+// The voice line plays once, under the lock, and only while the reaction still waits for it.
+TEST(FrameResultsTest, VoiceLineAndHoverSoundAreWrittenBack)
+{
+    auto state = std::make_unique<GameState>();
+    RendererState own;
+    RecordingAudio audio;
+    FrameResults results;
+    results.voiceLine = VoiceLine::Endgame;
+    results.endgameSound = 37;
+    state->delivery.reactionState = 1;
+    applyFrameResults(*state, own, results, audio);
+    ASSERT_EQ(audio.played.size(), 1u);
+    EXPECT_EQ(audio.played[0].index, 37);
+    EXPECT_EQ(audio.played[0].volume, -1);
+    EXPECT_EQ(state->delivery.reactionState, 2);
+    applyFrameResults(*state, own, results, audio);
+    EXPECT_EQ(audio.played.size(), 1u);
+
+    state->delivery.reactionState = 1;
+    results.voiceLine = VoiceLine::Letdown;
+    applyFrameResults(*state, own, results, audio);
+    ASSERT_EQ(audio.played.size(), 2u);
+    EXPECT_GE(audio.played[1].index, 21);
+    EXPECT_LE(audio.played[1].index, 26);
+
+    FrameResults hover;
+    hover.onTitle = true;
+    hover.hoveredButton = 2;
+    hover.buttonOverSound = true;
+    hover.aimAngleWritten = true;
+    hover.aimAngle = 12.5f;
+    applyFrameResults(*state, own, hover, audio);
+    ASSERT_EQ(audio.played.size(), 3u);
+    EXPECT_EQ(audio.played[2].index, 28);
+    EXPECT_EQ(audio.played[2].volume, 50);
+    EXPECT_EQ(takeFrameView(*state, own).hoveredButton, 2);
+    EXPECT_FLOAT_EQ(state->throwing.aimAngle, 12.5f);
+}
