@@ -1,8 +1,30 @@
 #include "game/flow_steps.h"
 
 #include "game/game_state.h"
+#include "game/high_scores.h"
+#include "game/menus.h"
+#include "game/shot_replay.h"
+#include "shell/assets.h"
 
-void gameLogicTick(GameState&, Assets&, Audio&) {}
+// Until the state machine is written: the title menus, Escape on the title, the shot
+// keys, the title and game-over clicks, and a pending replay.
+void gameLogicTick(GameState& state, Assets& assets, Audio& audio)
+{
+    const bool onTitle = state.delivery.onTitle != 0;
+    if (onTitle) updateTitleMenus(state);
+    uint8_t& escapeLatch = state.controls.keyLatches[VkEscape];
+    const bool escape = state.input.keys[VkEscape] != 0;
+    if (escape && escapeLatch == 0 && onTitle) titleEscape(state);
+    escapeLatch = escape ? 1 : 0;
+    handleShotKeys(state, assets, audio);
+    if (state.input.leftButtonClicked) {
+        if (onTitle) handleTitleClick(state, audio, assets.ballCount);
+        else if (state.delivery.gameComplete) insertHighScore(state);
+    }
+    state.input.leftButtonClicked = 0;
+    state.input.rightButtonClicked = 0;
+    serveReplayRequest(state, assets, audio);
+}
 void continueMusic(GameState&, Audio&) {}
 void slideScoreboard(GameState&) {}
 void updateCameraTargets(GameState&) {}
@@ -10,8 +32,6 @@ void easeCamera(GameState&) {}
 void triggerReaction(GameState&, Assets&, Audio&) {}
 void setterStep(GameState&, Audio&) {}
 void recordDelivery(GameState&, Audio&) {}
-void takeShotAtPins(GameState&) {}
-void takeShotAtThrow(GameState&) {}
 
 int settleStepsUntilRecorded(const GameState& state) { return 2800 / state.shell.tickStep; }
 

@@ -1,7 +1,13 @@
 #pragma once
 #include "audio/playlist.h"
 #include "game/camera_state.h"
+#include "game/controls_state.h"
 #include "game/delivery_state.h"
+#include "game/menus.h"
+#include "game/pinsetter_state.h"
+#include "game/score_state.h"
+#include "game/screen_state.h"
+#include "game/shot_replay.h"
 #include "game/throw_state.h"
 #include "game/tick_state.h"
 #include "physics/lane_state.h"
@@ -24,4 +30,11 @@ struct GameState {
     ThrowState throwing;
     CameraState camera;
     LaneState lane;
+    ScreenState screen;
+    ShotState shots;
+    ControlState controls;
+    ScoreSheet score;
+    PinsetterState pinsetter;
+    TitleState title;
+    ShotReplayState replay;
 };

@@ -10,6 +10,7 @@ struct Assets {
     Ms3dModel bowlerWithBallModel;
     Ms3dModel bowlerGettingBallModel;
     Ms3dModel bowlerGettingBallNoBallModel;
+    int16_t ballCount = 0;
 };
 
 // Creates and loads every model of the manifest (before any window exists).

@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+
+// Which title page is open and what the title screen was last asked to do; the few
+// values the screen changes between title and game hand over.
+struct ScreenState {
+    int16_t ballPageOpen = 0;
+    int16_t highScoresOpen = 0;
+    int16_t optionsOpen = 0;
+    // Main menu 0 Play, 1 High Scores, 2 Options, 3 Quit; on the ball page 0 Back,
+    // 1 Play, 2 previous ball, 3 next ball; -1 none.
+    int16_t menuChoice = -1;
+    int16_t mainMenuSlide = 1; // -1 idle, 0 sliding out, 1 sliding in
+    int16_t pageSlide = 0;     // ball and high-score pages: 0 idle, 1 in, 2 out
+    int16_t optionsSlide = 0;
+    int16_t ballTextureSwapPending = 0; // the chosen design goes onto the ball models
+    int16_t ballTextureShown = 0;
+    int16_t newHighScoreIndex = -1; // row of the last finished game, -1 none
+};
+
+// The two shot records of the current delivery and a replay in progress.
+struct ShotState {
+    int16_t replayRequest = 0;
+    int16_t replayBackupHeld = 0; // the real game is put aside while a replay runs
+    int16_t shotAtPinsValid = 0;
+    int16_t shotAtThrowValid = 0;
+};
