@@ -25,7 +25,6 @@ void gameLogicTick(GameState& state, Assets& assets, Audio& audio)
     state.input.rightButtonClicked = 0;
     serveReplayRequest(state, assets, audio);
 }
-void continueMusic(GameState&, Audio&) {}
 void slideScoreboard(GameState&) {}
 void updateCameraTargets(GameState&) {}
 void easeCamera(GameState&) {}

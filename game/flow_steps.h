@@ -5,13 +5,11 @@ struct Assets;
 class Audio;
 
 // The game-flow steps that the tick and the physics step call at fixed points: input
-// and game logic, music continuation, scoreboard and camera, the bowler's reaction,
+// and game logic, scoreboard and camera, the bowler's reaction,
 // the pinsetter and sweep cycle, scoring and the shot record. Until their rules are
 // written they keep only the end-of-delivery counter running, so a delivery can be
 // played and recorded headless.
 void gameLogicTick(GameState& state, Assets& assets, Audio& audio);
-// Called only in a game once the fade is over: follows a finished tune with the next.
-void continueMusic(GameState& state, Audio& audio);
 void slideScoreboard(GameState& state);
 void updateCameraTargets(GameState& state);
 void easeCamera(GameState& state);

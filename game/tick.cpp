@@ -1,5 +1,6 @@
 #include "game/tick.h"
 
+#include "audio/playlist.h"
 #include "game/flow_steps.h"
 #include "game/game_state.h"
 #include "physics/step.h"
@@ -113,7 +114,7 @@ void advanceFade(GameState& state)
 void simulationTick(GameState& state, Assets& assets, Audio& audio)
 {
     gameLogicTick(state, assets, audio);
-    if (state.tick.fadeAlpha == 0 && state.delivery.onTitle == 0) continueMusic(state, audio);
+    continueMusic(state.music, audio, state.options.musicVolume, state.tick.fadeAlpha, state.delivery.onTitle != 0);
     if (state.delivery.onTitle) {
         advanceTitleAnimation(state);
     } else {

@@ -28,8 +28,11 @@ void tipFromVelocity(Pin& pin, float s)
 float sphereOverlap(const Vec3& a, float ra, const Vec3& b, float rb)
 {
     const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-    const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+    const float squared = dx * dx + dy * dy + dz * dz;
     const float reach = ra + rb;
+    // Clearly apart: the root would not be below the reach, so it is not taken.
+    if (squared > reach * reach * 1.001f) return 0.0f;
+    const float distance = std::sqrt(squared);
     return distance < reach ? reach - distance : 0.0f;
 }
 
@@ -55,6 +58,19 @@ float pinExtent(const Pin& pin, int sphere, Axis axis)
     // The base sphere's far side lies against its offset, the others' along it.
     const bool alongOffset = sphere == 0 ? !(offset > 0) : offset > 0;
     return static_cast<float>(alongOffset ? f + r : f - r);
+}
+
+float horizontalReach(const Pin& pin)
+{
+    double reach = 0;
+    for (const Quaternion& c : pin.sphereCentres) reach = std::max({reach, std::fabs(c.x), std::fabs(c.z)});
+    return static_cast<float>(reach);
+}
+
+bool outOfReach(const Pin& a, float reachA, const Pin& b, float reachB)
+{
+    const float apart = std::max(std::fabs(a.x - b.x), std::fabs(a.z - b.z));
+    return apart > reachA + reachB + 2 * kPinSphereRadii[0] + 0.01f;
 }
 
 Vec3 sphereCentreForBall(const Pin& pin, int sphere)

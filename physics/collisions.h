@@ -16,6 +16,13 @@ int16_t deepestSphere(float d1, float d2, float d3, float d4);
 // One end of the pin's body along x or z, measured at sphere k: sphere 0 gives the
 // base end and sphere 3 the head end.
 float pinExtent(const Pin& pin, int sphere, Axis axis);
+// How far across or along the lane any sphere centre lies from the base point (at
+// most 13.7, lying flat).
+float horizontalReach(const Pin& pin);
+// No sphere of one pin can touch one of the other's: none of their sixteen sphere
+// pairs overlaps, so leaving the pair out changes nothing. The margin covers the
+// rounding of the absolute centres.
+bool outOfReach(const Pin& a, float reachA, const Pin& b, float reachB);
 // Absolute sphere centres: the ball test ignores the pin's height (its base is on the
 // lane), the pin-pin test adds it.
 Vec3 sphereCentreForBall(const Pin& pin, int sphere);

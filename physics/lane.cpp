@@ -53,8 +53,15 @@ void placePins(GameState& state, float height, int16_t freshRack)
 
 void updateSphereCentres(Pin& pin)
 {
+    // rotateVector of (0, h, 0), spelt out: the inverse is taken once for the four
+    // spheres, and the first product leaves out the terms that are exactly zero (the
+    // values are the same; at most the sign of a zero differs).
+    const Quaternion& q = pin.orientation;
+    const Quaternion back = inverse(q);
     for (size_t k = 0; k < kPinSphereHeights.size(); ++k) {
-        pin.sphereCentres[k] = rotateVector(pin.orientation, vectorQuaternion(0, kPinSphereHeights[k], 0));
+        const double h = kPinSphereHeights[k];
+        const Quaternion turned{q.w - q.y * h, q.x - q.z * h, q.w * h + q.y, q.x * h + q.z};
+        pin.sphereCentres[k] = multiply(turned, back);
         pin.sphereCentres[k].y += pin.lyingLift;
     }
 }

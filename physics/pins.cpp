@@ -139,7 +139,8 @@ void topplePins(GameState& state, Audio& audio)
             pin.tiltZ = -90;
             land(pin, audio);
         }
-        rotate(pin.orientation, ox, 0, oz);
+        // A turn by zero is the identity: only the sign of a zero could change.
+        if (ox != 0 || oz != 0) rotate(pin.orientation, ox, 0, oz);
         clampTilt(pin.orientation);
         pin.lyingLift = std::max(std::fabs(pin.tiltX), std::fabs(pin.tiltZ)) * (1.0f / 90) * 2.5f;
     }

@@ -98,6 +98,8 @@ AxisAngle toAxisAngle(const Quaternion& q)
 
 void clampTilt(Quaternion& q)
 {
+    // Upright stays exactly upright; spares the trigonometry for pins at rest.
+    if (q.w == 1 && q.x == 0 && q.y == 0 && q.z == 0) return;
     TiltAxis t = tiltAxisOf(q);
     if (t.angle > kQuarterTurn) t.angle = kQuarterTurn;
     q = fromTiltAxis(t);

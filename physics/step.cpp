@@ -1,5 +1,7 @@
 #include "physics/step.h"
 
+#include <array>
+
 #include "game/flow_steps.h"
 #include "game/game_state.h"
 #include "game/throw.h"
@@ -11,13 +13,20 @@
 
 namespace {
 // Every ordered pair of pins in play, lower index first as A: a touching pair is
-// separated and re-aimed twice per step.
+// separated and re-aimed twice per step. Pairs too far apart to touch are skipped,
+// which changes nothing; a pin's reach depends on its tilt alone, which the responses
+// leave alone, while its position is read as the earlier responses left it.
 void collidePinPairs(GameState& state, Audio& audio)
 {
+    auto& pins = state.lane.pins;
+    std::array<float, 10> reach{};
+    for (int i = 0; i < 10; ++i) reach[i] = horizontalReach(pins[i]);
     for (int a = 0; a < 10; ++a) {
-        if (state.lane.pins[a].inPlay != 1) continue;
+        if (pins[a].inPlay != 1) continue;
         for (int b = 0; b < 10; ++b) {
-            if (b != a && state.lane.pins[b].inPlay == 1) pinsCollide(state, a, b, audio);
+            if (b == a || pins[b].inPlay != 1) continue;
+            if (outOfReach(pins[a], reach[a], pins[b], reach[b])) continue;
+            pinsCollide(state, a, b, audio);
         }
     }
 }

@@ -1,5 +1,6 @@
 // The game program: start-up in a fixed order, the main loop on this thread, the
 // simulation tick on a thread of its own, and the shutdown.
+#include "audio/mixer_audio.h"
 #include "audio/playlist.h"
 #include "audio/sound_bank.h"
 #include "game/flow.h"
@@ -89,13 +90,13 @@ int main(int, char**)
     scanMusicFolder(state.music);
     loadHighScores(pathForSpelling(kHighScoreFile), state.highScores);
     std::unique_ptr<Audio> audio = startAudio(display.settings.soundEnabled == 1);
-    loadStartupSounds(*audio);
+    loadStartupSounds(*audio, state.music);
 
     enterTitle(state);
     newGame(state);
     prepareLane(state, *assets);
     loadAllTextures(*assets);
-    startTitleMusic(*audio, state.options);
+    startTitleMusic(*audio, state.music, state.options);
     state.shell.tickStep = 4;
     initPhysicsConstants(state);
 
@@ -113,6 +114,7 @@ int main(int, char**)
         saveUserOptions(pathForSpelling(kUserOptionsFile), state.options);
     }
     tick.stop();
+    audio.reset();
     destroyGameWindow();
     SDL_Quit();
     return 0;
