@@ -1,8 +1,38 @@
 #pragma once
+#include <cstdint>
 
 struct GameState;
+struct Assets;
+class Audio;
+class Model;
 
-// The title screen becomes the current screen.
+// The title screen becomes the current screen: main menu sliding in, the ball and
+// high-score pages closed, key latches cleared, the cursor back at its start.
 void enterTitle(GameState& state);
-// Resets the score sheet and the delivery cycle for a new game.
+// Resets the score sheet and every delivery value for a fresh game and places a new
+// rack above the deck for the pinsetter to lower. The lane is prepared separately.
 void newGame(GameState& state);
+
+// gameLogicTick (the input and logic pass, first in every tick) is declared with the
+// tick hooks in flow_steps.h.
+
+// The left click in a game that is not over: fetch the ball, then stop the meters one
+// after the other, the last click committing the throw. Clicks the delivery cycle
+// does not take (ball down the lane, approach running) are dropped.
+void deliveryClick(GameState& state, Assets& assets);
+
+// How a model's textures are freed and loaded again (needs the OpenGL context, so
+// the shell supplies it; headless runs pass none).
+using ReloadTextures = void (*)(Model& model);
+
+// The main thread's step after every drawn frame, with the state lock held: puts a
+// newly chosen ball design on the ball models and starts the game's music, and once
+// a fade to black is complete performs the screen change it was for (start a game,
+// back to the title, quit).
+void finishScreenChange(GameState& state, Assets& assets, Audio& audio, ReloadTextures reload = nullptr);
+
+// A bowler model without a usable animation (file missing, empty, no keyframes) gets
+// a stand-in timing of 60 frames at 30 frames per second, so the fetch and the
+// run-up, which wait for frames 30 and 44, still end. Called once after loading.
+void ensureBowlerAnimations(Assets& assets);
+bool hasUsableAnimation(const Model& model);

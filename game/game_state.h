@@ -1,5 +1,6 @@
 #pragma once
 #include "audio/playlist.h"
+#include "game/camera_motion.h"
 #include "game/camera_state.h"
 #include "game/controls_state.h"
 #include "game/delivery_state.h"
@@ -34,6 +35,7 @@ struct GameState {
     ShotState shots;
     ControlState controls;
     ScoreSheet score;
+    CameraMotion cameraMotion;
     PinsetterState pinsetter;
     TitleState title;
     ShotReplayState replay;

@@ -114,7 +114,8 @@ void HeadlessLane::tick()
 
 bool HeadlessLane::deliveryRecorded() const
 {
-    return state_->delivery.settleCounter == settleStepsUntilRecorded(*state_);
+    // Recording moves the counter on to a sweep cycle in the same step.
+    return state_->delivery.settleCounter >= settleStepsUntilRecorded(*state_);
 }
 
 int HeadlessLane::runDelivery(int maxSteps)

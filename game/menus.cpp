@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "audio/audio.h"
+#include "audio/playlist.h"
 #include "audio/sound_ids.h"
 #include "game/game_state.h"
 #include "physics/quaternion.h"
@@ -309,24 +310,11 @@ void openHighScoresPage(GameState& state)
     state.screen.pageSlide = kPageSlidingIn;
 }
 
-void resetTitleMenus(GameState& state)
+void resetMainMenu(GameState& state)
 {
-    ScreenState& screen = state.screen;
-    screen.menuChoice = -1;
-    screen.highScoresOpen = 0;
-    screen.ballPageOpen = 0;
-    layoutHighScoresPage(state.title);
     state.title.menuGrow.fill(0);
     state.title.menuArc = kMenuArcHidden;
-    screen.mainMenuSlide = 1;
-    state.controls.cursorX = 10;
-    state.controls.cursorY = -8;
-}
-
-void openTitleOnHighScores(GameState& state)
-{
-    openHighScoresPage(state);
-    state.screen.highScoresOpen = 1;
+    state.screen.mainMenuSlide = 1;
 }
 
 void updateTitleMenus(GameState& state)
@@ -339,7 +327,7 @@ void updateTitleMenus(GameState& state)
     if (!screen.optionsOpen && !screen.highScoresOpen && !screen.ballPageOpen) updateMainMenu(state, s);
 }
 
-void handleTitleClick(GameState& state, Audio& audio, int ballCount)
+void titleMenuClick(GameState& state, Audio& audio, int ballCount)
 {
     const int16_t hovered = state.title.hoveredButton;
     ScreenState& screen = state.screen;
@@ -357,22 +345,9 @@ void handleTitleClick(GameState& state, Audio& audio, int ballCount)
     }
 }
 
-void titleEscape(GameState& state)
-{
-    ScreenState& screen = state.screen;
-    if (screen.ballPageOpen || screen.highScoresOpen) {
-        screen.pageSlide = kPageSlidingOut;
-    } else if (screen.optionsOpen) {
-        screen.optionsSlide = kPageSlidingOut;
-    } else {
-        screen.mainMenuSlide = 0;
-        screen.menuChoice = MainQuit;
-    }
-}
-
 void applyTitleMusicVolume(const GameState& state, Audio& audio)
 {
-    audio.setStreamVolume(state.music.titleMusic, 20 * state.options.musicVolume);
+    setTitleMusicVolume(state.music, audio, state.options.musicVolume);
 }
 
 void updateHover(GameState& state, Audio& audio)

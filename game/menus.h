@@ -79,23 +79,15 @@ void openBallPage(GameState& state);
 void openOptionsPage(GameState& state);
 void openHighScoresPage(GameState& state);
 
-// The menu part of entering the title screen: main menu sliding in from its hidden
-// arc, ball and high-score pages closed (the options page is left as it is), the
-// high-score layout reset, no choice made, the cursor at its start.
-void resetTitleMenus(GameState& state);
-// The title opens on the high-score page (after a finished game): call after
-// resetTitleMenus.
-void openTitleOnHighScores(GameState& state);
+// The main menu at its slide-in start: every main button hidden, no growth.
+void resetMainMenu(GameState& state);
 
 // One tick of the page and main-menu slides, growth and the ball preview's turn.
 void updateTitleMenus(GameState& state);
 
 // A left click on the title screen acts on the hovered button of the open page (or of
 // the main menu). ballCount is the number of ball designs found at start-up.
-void handleTitleClick(GameState& state, Audio& audio, int ballCount);
-// Escape on the title screen: Back on the open page (the choice is kept), Quit on
-// the main menu.
-void titleEscape(GameState& state);
+void titleMenuClick(GameState& state, Audio& audio, int ballCount);
 // The options page's music volume applies to the title music at once.
 void applyTitleMusicVolume(const GameState& state, Audio& audio);
 

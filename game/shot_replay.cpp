@@ -125,32 +125,6 @@ std::optional<std::vector<uint8_t>> readShotFile(const std::filesystem::path& fo
     return readFileBytes(pathForSpelling(kShotFile, folder), kShotFileSize);
 }
 
-enum ShotKey { KeySave, KeyLoadPins, KeyLoadThrow, KeyReplayPins, KeyReplayThrow };
-constexpr std::array<uint8_t, 5> kShotKeyCodes{'S', 'L', 'K', 'R', 'T'};
-
-void actOnShotKey(GameState& state, Assets& assets, Audio& audio, ShotKey key, const std::filesystem::path& folder)
-{
-    switch (key) {
-    case KeySave:
-        saveShotFile(state, folder);
-        break;
-    case KeyLoadPins:
-        loadShotFileReplayPins(state, assets, audio, folder);
-        break;
-    case KeyLoadThrow:
-        loadShotFileReplayThrow(state, assets, audio, folder);
-        break;
-    case KeyReplayPins:
-        state.delivery.ballPhysicsOn = 0;
-        state.shots.replayRequest = ReplayPins;
-        break;
-    case KeyReplayThrow:
-        if (state.replay.shotAtThrow.valid != 1) break;
-        state.delivery.ballPhysicsOn = 0;
-        state.shots.replayRequest = ReplayThrow;
-        break;
-    }
-}
 } // namespace
 
 std::vector<uint8_t> shotRecordBytes(const ShotRecord& r)
@@ -266,7 +240,7 @@ void restoreAfterReplay(GameState& state)
     state.shots.replayBackupHeld = 0;
 }
 
-bool saveShotFile(const GameState& state, const std::filesystem::path& folder)
+bool saveShots(const GameState& state, const std::filesystem::path& folder)
 {
     if (state.replay.shotAtPins.valid != 1) return false;
     std::vector<uint8_t> bytes = shotRecordBytes(state.replay.shotAtPins);
@@ -275,7 +249,7 @@ bool saveShotFile(const GameState& state, const std::filesystem::path& folder)
     return writeFileAtomically(pathForSpelling(kShotFile, folder), bytes);
 }
 
-void loadShotFileReplayPins(GameState& state, Assets& assets, Audio& audio, const std::filesystem::path& folder)
+void loadShotAndReplayPins(GameState& state, Assets& assets, Audio& audio, const std::filesystem::path& folder)
 {
     const std::optional<std::vector<uint8_t>> bytes = readShotFile(folder);
     if (!bytes) return;
@@ -286,7 +260,7 @@ void loadShotFileReplayPins(GameState& state, Assets& assets, Audio& audio, cons
     replayFromPins(state, assets, audio, state.replay.shotAtPins);
 }
 
-void loadShotFileReplayThrow(GameState& state, Assets& assets, Audio& audio, const std::filesystem::path& folder)
+void loadShotAndReplayThrow(GameState& state, Assets& assets, Audio& audio, const std::filesystem::path& folder)
 {
     const std::optional<std::vector<uint8_t>> bytes = readShotFile(folder);
     if (!bytes) return;
@@ -299,19 +273,20 @@ void loadShotFileReplayThrow(GameState& state, Assets& assets, Audio& audio, con
     replayFromThrow(state, assets, audio, state.replay.shotAtThrow);
 }
 
-void handleShotKeys(GameState& state, Assets& assets, Audio& audio, const std::filesystem::path& folder)
+void replayPinsShot(GameState& state)
 {
-    for (size_t i = 0; i < kShotKeyCodes.size(); ++i) {
-        const uint8_t code = kShotKeyCodes[i];
-        const bool down = state.input.keys[code] != 0;
-        uint8_t& latch = state.controls.keyLatches[code];
-        const bool pressed = down && latch == 0;
-        latch = down ? 1 : 0;
-        if (pressed && state.delivery.onTitle == 0) actOnShotKey(state, assets, audio, static_cast<ShotKey>(i), folder);
-    }
+    state.delivery.ballPhysicsOn = 0;
+    state.shots.replayRequest = ReplayPins;
 }
 
-void serveReplayRequest(GameState& state, Assets& assets, Audio& audio)
+void replayThrowShot(GameState& state)
+{
+    if (state.replay.shotAtThrow.valid != 1) return;
+    state.delivery.ballPhysicsOn = 0;
+    state.shots.replayRequest = ReplayThrow;
+}
+
+void startPendingReplay(GameState& state, Assets& assets, Audio& audio)
 {
     ShotState& shots = state.shots;
     if (shots.replayRequest == NoReplay || state.delivery.simulationRan != 0) return;
@@ -321,9 +296,8 @@ void serveReplayRequest(GameState& state, Assets& assets, Audio& audio)
     shots.replayRequest = NoReplay;
 }
 
-void resetShotRecords(GameState& state)
+void invalidateShots(GameState& state)
 {
-    state.shots.replayRequest = NoReplay;
     state.replay.shotAtPins.valid = 0;
     state.replay.shotAtThrow.valid = 0;
 }

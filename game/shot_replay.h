@@ -85,14 +85,16 @@ void restoreAfterReplay(GameState& state);
 // nothing unless the pins record is valid. L and K install records only when the
 // file holds them whole and sound (L the first one, K both), and then replay; a
 // short or damaged file leaves the game as it was.
-bool saveShotFile(const GameState& state, const std::filesystem::path& folder = ".");
-void loadShotFileReplayPins(GameState& state, Assets& assets, Audio& audio, const std::filesystem::path& folder = ".");
-void loadShotFileReplayThrow(GameState& state, Assets& assets, Audio& audio, const std::filesystem::path& folder = ".");
-
-// The shot keys S, L, K, R and T, edge-triggered, acting only in a game.
-void handleShotKeys(GameState& state, Assets& assets, Audio& audio, const std::filesystem::path& folder = ".");
-// Starts a pending R or T replay once the physics step has seen the simulation stopped,
-// then switches the simulation on.
-void serveReplayRequest(GameState& state, Assets& assets, Audio& audio);
-// A new game: no request, both records invalid.
-void resetShotRecords(GameState& state);
+// These are the keys S, L and K; the ball's simulation is left as it was.
+bool saveShots(const GameState& state, const std::filesystem::path& folder = ".");
+void loadShotAndReplayPins(GameState& state, Assets& assets, Audio& audio, const std::filesystem::path& folder = ".");
+void loadShotAndReplayThrow(GameState& state, Assets& assets, Audio& audio, const std::filesystem::path& folder = ".");
+// R and T: the simulation stops and the replay waits until the physics step has seen
+// it stopped. T asks only when the throw record is valid.
+void replayPinsShot(GameState& state);
+void replayThrowShot(GameState& state);
+// Starts a pending R or T replay once the simulation has stopped, then switches the
+// simulation on (also when the record was invalid and nothing was replayed).
+void startPendingReplay(GameState& state, Assets& assets, Audio& audio);
+// A new game: both records invalid.
+void invalidateShots(GameState& state);

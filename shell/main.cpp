@@ -40,7 +40,7 @@ struct Shared {
     GameState state;
 };
 
-void runMainLoop(Shared& shared, Assets& assets)
+void runMainLoop(Shared& shared, Assets& assets, Audio& audio)
 {
     std::unique_ptr<GameState> frame = std::make_unique<GameState>();
     for (;;) {
@@ -60,6 +60,11 @@ void runMainLoop(Shared& shared, Assets& assets)
             shared.state.shell.quitRequested = 1;
             break;
         }
+        if (active) {
+            // After each drawn frame: a due screen change happens between frames.
+            std::lock_guard guard(shared.lock);
+            finishScreenChange(shared.state, assets, audio);
+        }
         presentFrame();
     }
 }
@@ -78,6 +83,7 @@ int main(int, char**)
 
     auto assets = std::make_unique<Assets>();
     loadAssetModels(*assets);
+    ensureBowlerAnimations(*assets);
 
     OpenedDisplay display = openDisplay("Kegrush", folder / "config");
     if (!display.windowCreated) {
@@ -106,7 +112,7 @@ int main(int, char**)
         simulationTick(shared->state, *assets, *audio);
     });
 
-    runMainLoop(*shared, *assets);
+    runMainLoop(*shared, *assets, *audio);
 
     {
         std::lock_guard guard(shared->lock);

@@ -364,8 +364,8 @@ TEST_F(ShotFile, ShortOrDamagedFilesAreRefusedWhole)
         for (uint8_t key : {'L', 'K'}) {
             const Snapshot before = snapshot();
             // The keys' actions without the tick around them, so nothing else moves.
-            if (key == 'L') loadShotFileReplayPins(lane.state(), lane.assets(), audio, folder.path());
-            else loadShotFileReplayThrow(lane.state(), lane.assets(), audio, folder.path());
+            if (key == 'L') loadShotAndReplayPins(lane.state(), lane.assets(), audio, folder.path());
+            else loadShotAndReplayThrow(lane.state(), lane.assets(), audio, folder.path());
             if (key == 'L' && c.pinsKeyWorks) {
                 EXPECT_EQ(lane.state().shots.replayBackupHeld, 1) << c.what;
                 lane.state() = ready;

@@ -2,6 +2,8 @@
 //
 //   kegrush-sim throw --ball-x X --aim-x A --power P --spin S [--aim-angle D]
 //                     [--seed N] [--trace FILE]
+//   kegrush-sim score TOKEN...
+//   kegrush-sim game [--seed N] [--strategy random|straight|pocket]
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
@@ -13,6 +15,7 @@
 #include <string>
 
 #include "audio/audio.h"
+#include "game_commands.h"
 #include "game/headless_lane.h"
 #include "physics/ball.h"
 #include "physics/lane.h"
@@ -164,6 +167,7 @@ int main(int argc, char** argv)
     throwCommand->add_option("--seed", inputs.seed, "random seed of the rack's turn angles")
         ->check(CLI::Range(0u, 4294967295u));
     throwCommand->add_option("--trace", tracePath, "write every step's ball and pin positions as CSV");
+    const GameCommands gameCommands = addGameCommands(app);
 
     try {
         app.parse(argc, argv);
@@ -173,6 +177,7 @@ int main(int argc, char** argv)
         app.exit(e);
         return 2;
     }
+    if (const int status = runGameCommands(gameCommands); status >= 0) return status;
     if (aimAngleOption->count() > 0) inputs.aimAngle = aimAngle;
     return runThrow(inputs, tracePath);
 }

@@ -1,0 +1,212 @@
+#include "game/controls.h"
+
+#include <cmath>
+
+#include "audio/audio.h"
+#include "audio/sound_ids.h"
+#include "game/flow_music.h"
+#include "game/game_state.h"
+#include "game/shot_replay.h"
+#include "game/throw.h"
+
+namespace {
+constexpr float kCursorPerPixel = 0.15f * 0.33333334f;
+
+void clampCursor(ControlState& controls)
+{
+    if (controls.cursorX > 13.25f) controls.cursorX = 13.25f;
+    else if (controls.cursorX < -13.75f) controls.cursorX = -13.75f;
+    if (controls.cursorY > 10.25f) controls.cursorY = 10.25f;
+    else if (controls.cursorY < -9.5f) controls.cursorY = -9.5f;
+}
+
+// True once per press: the latch holds while the key stays down.
+bool pressed(GameState& state, uint8_t key)
+{
+    uint8_t& latch = state.controls.keyLatches[key];
+    if (state.input.keys[key] == 0) {
+        latch = 0;
+        return false;
+    }
+    if (latch != 0) return false;
+    latch = 1;
+    return true;
+}
+
+// Acts on the press and then once every 251 ticks while the key is held.
+bool pressedOrRepeated(GameState& state, uint8_t key, int16_t& repeat)
+{
+    if (state.input.keys[key] == 0) {
+        repeat = 0;
+        return false;
+    }
+    if (repeat == 0) {
+        repeat = 1;
+        return true;
+    }
+    repeat += 1;
+    if (repeat > 250) repeat = 0;
+    return false;
+}
+
+void escapeKey(GameState& state, Audio& audio)
+{
+    if (!pressed(state, VkEscape)) return;
+    ScreenState& screen = state.screen;
+    if (state.delivery.onTitle == 0) {
+        audio.stopSound(SoundRolling);
+        audio.stopSound(SoundRollingGutter);
+        state.tick.fadeOutRequested = 1;
+    } else if (screen.ballPageOpen || screen.highScoresOpen) {
+        screen.pageSlide = 2;
+    } else if (screen.optionsOpen) {
+        screen.optionsSlide = 2;
+    } else {
+        screen.mainMenuSlide = 0;
+        screen.menuChoice = 3; // Quit
+    }
+}
+
+void slowMotionKeys(GameState& state)
+{
+    ControlState& controls = state.controls;
+    int16_t& period = state.tick.physicsPeriod;
+    if (pressedOrRepeated(state, VkUp, controls.upRepeat) && period > 1) period -= 1;
+    if (pressedOrRepeated(state, VkDown, controls.downRepeat) && period < 100) period += 1;
+    // Held digits: the last one in the order 1..9, 0 wins.
+    for (int digit = 1; digit <= 9; ++digit)
+        if (state.input.keys[Vk0 + digit]) period = static_cast<int16_t>(digit);
+    if (state.input.keys[Vk0]) period = 50;
+}
+} // namespace
+
+void readMouse(GameState& state)
+{
+    InputState& input = state.input;
+    const float dx = static_cast<float>(-input.mouseDeltaX);
+    const float dy = static_cast<float>(-input.mouseDeltaY);
+    input.mouseDeltaX = 0;
+    input.mouseDeltaY = 0;
+
+    ControlState& controls = state.controls;
+    controls.cursorX -= dx * kCursorPerPixel;
+    controls.cursorY += dy * kCursorPerPixel;
+    clampCursor(controls);
+
+    // Before the release the mouse slides ball and bowler across the lane; this also
+    // holds during the run-up until the ball leaves the hand.
+    BallState& ball = state.lane.ball;
+    const int period = state.tick.physicsPeriod > 0 ? state.tick.physicsPeriod : 1;
+    const int q = 40 / state.shell.tickStep;
+    if (state.tick.tickCount % period == 0 && ball.ballReturnProgress == 0 && ball.gutterSide == 0 &&
+        ball.ballReleased == 0 && state.throwing.throwPhase == 0)
+        ball.ballLateralVelocity += dx * 0.15f / static_cast<float>(q);
+}
+
+void beginAiming(GameState& state)
+{
+    ThrowState& throwing = state.throwing;
+    BallState& ball = state.lane.ball;
+    throwing.throwPhase = 1;
+    ball.ballForwardSpeed = 0;
+    throwing.aimX = -21;
+    ball.ballLateralVelocity = 0;
+    throwing.power = 0;
+    throwing.aimRising = 1;
+    throwing.powerRising = 1;
+    throwing.spin = 0;
+    throwing.spinFalling = 1;
+    state.tick.hintState = 3;
+}
+
+void stopAim(GameState& state)
+{
+    state.throwing.throwPhase = 2;
+    state.tick.hintState = 4;
+}
+
+void stopPower(GameState& state)
+{
+    state.tick.hintState = 5;
+    state.throwing.throwPhase = 3;
+}
+
+void advanceMeter(GameState& state)
+{
+    ThrowState& t = state.throwing;
+    const float s = state.shell.tickStep;
+    switch (t.throwPhase) {
+    case 1:
+        if (t.aimRising) {
+            t.aimX += 0.045f * s;
+            if (t.aimX > 21) {
+                t.aimX = 21;
+                t.aimRising = 0;
+            }
+        } else {
+            t.aimX -= 0.045f * s;
+            if (t.aimX < -21) {
+                t.aimX = -21;
+                t.aimRising = 1;
+            }
+        }
+        t.aimZ = aimZFor(t.aimX);
+        break;
+    case 2:
+        if (t.powerRising) {
+            t.power += 0.00225f * s;
+            if (t.power > 1) {
+                t.power = 1;
+                t.powerRising = 0;
+            }
+        } else {
+            t.power -= 0.0075f * s;
+            if (t.power < 0) {
+                t.power = 0;
+                t.powerRising = 1;
+            }
+        }
+        break;
+    case 3:
+        if (t.spinFalling) {
+            t.spin -= 0.25f * s;
+            if (t.spin < -45) {
+                t.spin = -45;
+                t.spinFalling = 0;
+            }
+        } else {
+            t.spin += 0.1f * s;
+            if (t.spin > 90) {
+                t.spin = 90;
+                t.spinFalling = 1;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void handleKeys(GameState& state, Assets& assets, Audio& audio)
+{
+    const bool inGame = state.delivery.onTitle == 0;
+    ControlState& controls = state.controls;
+    escapeKey(state, audio);
+    controls.shiftHeld = state.input.keys[VkShift] ? 1 : 0;
+    if (pressed(state, VkSpace)) skipToNextTune(state, audio);
+    if (pressed(state, VkA)) controls.shadowMode = controls.shadowMode >= 3 ? 0 : controls.shadowMode + 1;
+    // The shot keys and C only act in a game, but their latches follow the keys anywhere.
+    if (pressed(state, 'S') && inGame) saveShots(state);
+    if (pressed(state, 'L') && inGame) loadShotAndReplayPins(state, assets, audio);
+    if (pressed(state, 'K') && inGame) loadShotAndReplayThrow(state, assets, audio);
+    if (pressed(state, 'R') && inGame) replayPinsShot(state);
+    if (pressed(state, 'T') && inGame) replayThrowShot(state);
+    if (pressed(state, 'C') && inGame) state.throwing.showCollisionSpheres = state.throwing.showCollisionSpheres ? 0 : 1;
+    slowMotionKeys(state);
+}
+
+void refreshAimAngle(GameState& state)
+{
+    ThrowState& t = state.throwing;
+    if (t.throwPhase == 2 || t.throwPhase == 3) t.aimAngle = aimAngleFor(state.lane.ball.ballX, t.aimX, t.aimZ);
+}

@@ -1,0 +1,100 @@
+// The screen changes, performed on the main thread between frames once the fade has
+// made the screen black, and the bowler animations' stand-in timing.
+#include <array>
+#include <string>
+
+#include "game/flow.h"
+#include "game/flow_music.h"
+#include "game/menus.h"
+#include "game/game_state.h"
+#include "game/headless_lane.h"
+#include "physics/lane.h"
+#include "shell/assets.h"
+
+namespace {
+// The models that wear the ball's design and the designs found at start-up.
+struct BallDesignTargets {
+    std::array<Model*, 3> models{};
+    const std::string* textureNames = nullptr;
+    int16_t designCount = 0;
+};
+
+// Until the full asset manifest is in Assets there are no ball models to dress:
+// this becomes {&assets.ballModel, &assets.bowlerWithBallModel,
+// &assets.bowlerGettingBallModel}, assets.ballTextureNames.data(), assets.ballCount.
+BallDesignTargets ballDesignTargets(Assets&) { return {}; }
+
+bool validDesign(const BallDesignTargets& targets, int16_t index)
+{
+    return targets.textureNames != nullptr && index >= 0 && index < targets.designCount;
+}
+
+void putChosenBallDesign(GameState& state, Assets& assets, ReloadTextures reload)
+{
+    ScreenState& screen = state.screen;
+    const int16_t chosen = state.options.ballChoice;
+    const BallDesignTargets targets = ballDesignTargets(assets);
+    if (validDesign(targets, screen.ballTextureShown) && validDesign(targets, chosen)) {
+        for (Model* model : targets.models) {
+            if (model == nullptr) continue;
+            model->replaceTexture(targets.textureNames[screen.ballTextureShown], targets.textureNames[chosen]);
+            if (reload != nullptr) reload(*model);
+        }
+    }
+    screen.ballTextureShown = chosen;
+    screen.ballTextureSwapPending = 0;
+}
+
+void startGame(GameState& state, Assets& assets)
+{
+    ScreenState& screen = state.screen;
+    screen.ballPageOpen = 0;
+    state.delivery.onTitle = 0;
+    newGame(state);
+    prepareLane(state, assets);
+    screen.mainMenuSlide = -1;
+    // The next frame dresses the ball, starts the music and the fade from black.
+    screen.ballTextureSwapPending = 1;
+}
+
+void returnToTitle(GameState& state, Audio& audio)
+{
+    backToTitleMusic(state, audio);
+    state.delivery.onTitle = 1;
+    const bool onHighScores = state.screen.highScoresOpen == 1;
+    enterTitle(state);
+    if (onHighScores) {
+        openHighScoresPage(state);
+        state.screen.highScoresOpen = 1;
+    }
+    state.tick.fadingIn = 1;
+    state.tick.fadeAlpha = 1;
+}
+} // namespace
+
+void finishScreenChange(GameState& state, Assets& assets, Audio& audio, ReloadTextures reload)
+{
+    ScreenState& screen = state.screen;
+    if (screen.ballTextureSwapPending) {
+        putChosenBallDesign(state, assets, reload);
+        beginGameMusic(state, audio);
+        state.tick.fadingIn = 1;
+    }
+    if (!state.tick.fadeOutDone) return;
+    if (screen.ballPageOpen == 1 && screen.menuChoice == 1) startGame(state, assets);
+    else if (state.delivery.onTitle == 0) returnToTitle(state, audio);
+    else state.shell.quitRequested = 1;
+    state.tick.fadeOutDone = 0;
+}
+
+bool hasUsableAnimation(const Model& model) { return model.totalTime > 0 && model.totalFrames > 0; }
+
+void ensureBowlerAnimations(Assets& assets)
+{
+    for (Model* model : {static_cast<Model*>(&assets.bowlerModel), static_cast<Model*>(&assets.bowlerWithBallModel),
+                         static_cast<Model*>(&assets.bowlerGettingBallModel),
+                         static_cast<Model*>(&assets.bowlerGettingBallNoBallModel),
+                         static_cast<Model*>(&assets.bowlerExcitementModel),
+                         static_cast<Model*>(&assets.bowlerLetdownModel)})
+        if (!hasUsableAnimation(*model)) useStandInAnimation(*model);
+}

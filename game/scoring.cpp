@@ -1,0 +1,211 @@
+#include "game/scoring.h"
+
+#include <array>
+#include <initializer_list>
+
+#include "audio/audio.h"
+#include "audio/sound_ids.h"
+#include "game/flow_steps.h"
+#include "game/game_state.h"
+#include "game/model_animation.h"
+#include "game/pinsetter.h"
+#include "physics/lane.h"
+#include "shell/assets.h"
+
+namespace {
+constexpr int16_t kStrike = 10;
+constexpr int16_t kSpare = 11;
+constexpr int16_t kMiss = 12;
+constexpr int kTenthFirst = 18;
+constexpr int kLastSlot = 20;
+
+constexpr uint16_t pinsMask(std::initializer_list<int> pinNumbers)
+{
+    uint16_t mask = 0;
+    for (int n : pinNumbers) mask = static_cast<uint16_t>(mask | (1u << (n - 1)));
+    return mask;
+}
+
+// Leaves that count as splits, each exactly the standing pins, in the order tested.
+constexpr std::array<uint16_t, 23> kSplitLeaves{
+    pinsMask({7, 10}),        pinsMask({7, 8, 10}),     pinsMask({7, 9, 10}),       pinsMask({8, 10}),
+    pinsMask({7, 9}),         pinsMask({3, 7, 10}),     pinsMask({2, 4, 7, 8, 10}), pinsMask({3, 6, 7, 10}),
+    pinsMask({2, 4, 7, 10}),  pinsMask({4, 7, 10}),     pinsMask({6, 7, 10}),       pinsMask({4, 7, 8, 10}),
+    pinsMask({6, 7, 9, 10}),  pinsMask({3, 6, 7, 9, 10}), pinsMask({2, 7, 10}),     pinsMask({2, 7, 8, 10}),
+    pinsMask({3, 7, 9, 10}),  pinsMask({4, 6, 7, 10}),  pinsMask({4, 10}),          pinsMask({6, 7}),
+    pinsMask({4, 6}),         pinsMask({4, 8, 10}),     pinsMask({6, 7, 9}),
+};
+
+bool strikeOrSpare(int16_t code) { return code == kStrike || code == kSpare; }
+
+// The mark of slot i for d pins down on the deck now (cumulative on this rack).
+int16_t markFor(const std::array<int16_t, kDeliveries>& marks, int i, int16_t d)
+{
+    if (i < kTenthFirst && i % 2 == 1) {
+        const int16_t added = static_cast<int16_t>(d - markPins(marks[i - 1]));
+        if (d == 10) return kSpare;
+        return added == 0 ? kMiss : added;
+    }
+    if (i == 19) {
+        const int16_t first = marks[18];
+        if (d == 10) return first == kStrike ? kStrike : kSpare;
+        if (d - markPins(first) == 0 && first < 10) return kMiss;
+        if (first == kStrike) return d;
+        return static_cast<int16_t>(d - markPins(first));
+    }
+    if (i == kLastSlot) {
+        const int16_t m = marks[19];
+        if (d == 10 && !strikeOrSpare(m)) return kSpare;
+        if ((d == 0 || d - markPins(m) == 0) && !strikeOrSpare(m)) return kMiss;
+        if (d == 10) return kStrike;
+        if (!strikeOrSpare(m)) return static_cast<int16_t>(d - markPins(m));
+        return d;
+    }
+    return d; // a first delivery on a fresh rack: 10 is a strike
+}
+
+// The delivery was bowled at a fresh rack.
+bool firstOnRack(const std::array<int16_t, kDeliveries>& marks, int i)
+{
+    if (i < kTenthFirst) return i % 2 == 0;
+    if (i == kTenthFirst) return true;
+    return strikeOrSpare(marks[i - 1]);
+}
+
+int frameValue(const GameState& state, int f)
+{
+    const auto& marks = state.score.marks;
+    const int16_t first = marks[2 * f];
+    const int16_t second = marks[2 * f + 1];
+    if (first == -1) return -1;
+    if (first == kStrike) {
+        const int16_t bonus = sumNextDeliveries(state, 2 * f + 1, 2);
+        return bonus == -1 ? -1 : 10 + bonus;
+    }
+    if (second == -1) return -1;
+    if (second == kSpare) {
+        const int16_t bonus = sumNextDeliveries(state, 2 * f + 2, 1);
+        return bonus == -1 ? -1 : 10 + bonus;
+    }
+    return markPins(second) + markPins(first);
+}
+
+bool reactionCueReached(Model& model, int cueFrame) { return model.currentFrame() >= cueFrame; }
+
+int voiceLineFor(GameState& state, bool excitement)
+{
+    if (state.delivery.gameComplete == 1) {
+        const int16_t total = state.score.frameTotals[9];
+        if (total < 100) return SoundEndgame0;
+        if (total < 200) return SoundEndgame0 + 1;
+        if (total < 300) return SoundEndgame0 + 2;
+        return SoundEndgame0 + 3;
+    }
+    const int k = randomChoice(state.random, 6);
+    return (excitement ? SoundExcitement0 : SoundLetDown0) + k;
+}
+} // namespace
+
+int16_t markPins(int16_t code)
+{
+    if (code >= 0 && code <= 9) return code;
+    if (code == kStrike || code == kSpare) return 10;
+    return 0;
+}
+
+int16_t sumNextDeliveries(const GameState& state, int start, int count)
+{
+    const auto& marks = state.score.marks;
+    int taken = 0;
+    int sum = 0;
+    for (int j = start; j <= kLastSlot && taken < count; ++j) {
+        const int16_t code = marks[j];
+        if (code < 0 || code > kMiss) continue;
+        sum += code == kSpare ? 10 - marks[j - 1] : markPins(code);
+        ++taken;
+    }
+    return taken < count ? -1 : static_cast<int16_t>(sum);
+}
+
+void computeFrameTotals(GameState& state)
+{
+    ScoreSheet& score = state.score;
+    std::array<int, kFrames> values{};
+    for (int f = 0; f < 9; ++f) values[f] = frameValue(state, f);
+
+    const bool tenthHasBonus = score.marks[18] == kStrike || strikeOrSpare(score.marks[19]);
+    const int16_t tenth = sumNextDeliveries(state, kTenthFirst, tenthHasBonus ? 3 : 2);
+    values[9] = tenth;
+    state.delivery.gameComplete = tenth == -1 ? 0 : 1;
+
+    // Running sums up to the first frame not yet known; it and all later ones stay -1.
+    int running = 0;
+    bool known = true;
+    for (int f = 0; f < kFrames; ++f) {
+        if (known && values[f] == -1) known = false;
+        if (known) running += values[f];
+        score.frameTotals[f] = known ? static_cast<int16_t>(running) : int16_t{-1};
+    }
+    if (state.delivery.gameComplete == 1) score.ballCleared = score.frameTotals[9] > 150 ? 1 : 0;
+}
+
+uint16_t standingPinsMask(const GameState& state)
+{
+    uint16_t mask = 0;
+    for (int i = 0; i < 10; ++i)
+        if (isStanding(state, i)) mask = static_cast<uint16_t>(mask | (1u << i));
+    return mask;
+}
+
+bool isSplitLeave(uint16_t standingPins)
+{
+    for (uint16_t leave : kSplitLeaves)
+        if (leave == standingPins) return true;
+    return false;
+}
+
+void recordDelivery(GameState& state, Audio&)
+{
+    ScoreSheet& score = state.score;
+    DeliveryState& delivery = state.delivery;
+    const int16_t d = countPinsDown(state);
+    const int i = delivery.ballIndex;
+    if (i < 0 || i > kLastSlot) return; // no slot left: the game is over
+
+    score.marks[i] = markFor(score.marks, i, d);
+    if (firstOnRack(score.marks, i) && d > 1 && d < 10 && isSplitLeave(standingPinsMask(state)))
+        score.splitFlags[i] = 1;
+
+    if (d == 10 && i % 2 == 0) {
+        delivery.settleCounter = kFullClearCycle;
+        if (i < kTenthFirst) delivery.ballIndex += 1; // a strike skips the frame's second slot
+    } else if (i < kTenthFirst && i % 2 == 1) {
+        delivery.settleCounter = kFullClearCycle;
+    } else {
+        delivery.settleCounter = d == 10 ? kFullClearCycle : kKeepStandingCycle;
+    }
+    score.ballCleared = d == 10 ? 1 : 0;
+    computeFrameTotals(state);
+    delivery.ballIndex += 1;
+}
+
+void triggerReaction(GameState& state, Assets& assets, Audio&)
+{
+    DeliveryState& delivery = state.delivery;
+    // Only once the delivery is recorded and the camera is back behind the bowler.
+    if (!(delivery.settleCounter > 2800 && state.camera.cameraZ < -741 && delivery.reactionState == 0)) return;
+    delivery.reactionState = 1;
+    startAnimation(state.score.ballCleared == 1 ? static_cast<Model&>(assets.bowlerExcitementModel)
+                                                : static_cast<Model&>(assets.bowlerLetdownModel));
+}
+
+void playReactionVoiceLine(GameState& state, Assets& assets, Audio& audio)
+{
+    if (state.delivery.reactionState != 1) return;
+    const bool excitement = state.score.ballCleared == 1;
+    Model& model = excitement ? static_cast<Model&>(assets.bowlerExcitementModel)
+                              : static_cast<Model&>(assets.bowlerLetdownModel);
+    if (!reactionCueReached(model, excitement ? 20 : 10)) return;
+    audio.playSound(voiceLineFor(state, excitement), -1, 0);
+    state.delivery.reactionState = 2;
+}

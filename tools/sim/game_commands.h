@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace CLI {
+class App;
+}
+
+// `score TOKEN...` and `game [--seed N] [--strategy S]`: whole games through the real
+// game logic on simulated time. Each adds its subcommand; `run` gives the exit status.
+struct GameCommandOptions {
+    std::vector<std::string> scoreTokens;
+    uint32_t seed = 1;
+    std::string strategy = "pocket";
+};
+struct GameCommands {
+    CLI::App* score = nullptr;
+    CLI::App* game = nullptr;
+    std::shared_ptr<GameCommandOptions> options = std::make_shared<GameCommandOptions>();
+};
+GameCommands addGameCommands(CLI::App& app);
+// Runs whichever of the two was given; -1 if neither was.
+int runGameCommands(const GameCommands& commands);
