@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstdio>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -308,6 +309,33 @@ TEST_F(ShotFile, SaveWritesBothRecordsAndLoadReplaysThem)
     lane.state().delivery.ballPhysicsOn = 1;
     lane.runDelivery();
     EXPECT_EQ(laneFingerprint(lane.state().lane), originalLane);
+}
+
+std::string runSimulator(const std::string& arguments)
+{
+    const std::string command = std::string(KEGRUSH_GAME_DIR) + "/kegrush-sim " + arguments + " 2>&1";
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return output;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    pclose(pipe);
+    return output;
+}
+
+// The simulator's replay runs the saved shot to the same outcome as the game.
+TEST_F(ShotFile, SimulatorReplaysTheSavedShot)
+{
+    press('S');
+    const std::string file = "'" + (folder / kShotFile).string() + "'";
+    char hash[40];
+    std::snprintf(hash, sizeof hash, "\"stateHash\":\"%016llx\"", static_cast<unsigned long long>(originalLane));
+    EXPECT_NE(runSimulator("replay " + file + " --from throw").find(hash), std::string::npos);
+    const std::string fromPins = runSimulator("replay " + file);
+    EXPECT_NE(fromPins.find("\"pinsDown\":" + std::to_string(originalDown)), std::string::npos) << fromPins;
+
+    folder.write(kShotFile, std::vector<uint8_t>(300, 0));
+    EXPECT_NE(runSimulator("replay " + file).find("is not a saved shot"), std::string::npos);
 }
 
 TEST_F(ShotFile, SaveWritesNothingBeforeTheBallReachedThePins)
