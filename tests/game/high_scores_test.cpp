@@ -2,11 +2,13 @@
 
 #include "game/flow.h"
 #include "game/game_state.h"
+#include "game/headless_game.h"
 #include "game/high_scores.h"
 #include "game/menus.h"
 #include "game/tick.h"
 #include "shell/assets.h"
 #include "support/recording_audio.h"
+#include "support/temp_folder.h"
 
 namespace {
 // A finished sheet whose every frame is n pins and a miss.
@@ -112,5 +114,42 @@ TEST(HighScores, GameOverClickRanksTheGameAndOpensTheHighScorePage)
 
     newGame(state);
     EXPECT_EQ(state.screen.newHighScoreIndex, -1);
+}
+// A whole game bowled through the real tick by the automatic player, the game-over
+// click, and the title on the high-score page; the table then survives the files.
+TEST(HighScores, FinishedGameOpensTheTitleOnItsRowAndTheTableSurvivesTheFile)
+{
+    SilentAudio audio;
+    HeadlessGame game(audio, 5);
+    AutoPlayer player(Strategy::Pocket, 5);
+    GameState& state = game.state();
+    state.highScores = defaultHighScores();
+    ASSERT_TRUE(game.startGame()) << game.failure();
+    for (int d = 0; d < 21 && !state.delivery.gameComplete; ++d)
+        ASSERT_TRUE(game.playDelivery(player.nextThrow(state))) << game.failure();
+    ASSERT_EQ(state.delivery.gameComplete, 1);
+    const ScoreSheet sheet = state.score;
+    int expectedRow = 0;
+    while (expectedRow < 5 && sheet.frameTotals[9] < state.highScores.highScoreTotals[expectedRow][9]) ++expectedRow;
+    ASSERT_LT(expectedRow, 5) << "the default table takes any game of 10 or more";
+
+    game.click();
+    ASSERT_TRUE(game.runUntil([](const GameState& s) { return s.delivery.onTitle == 1 && s.tick.fadeAlpha == 0; },
+                              2000));
+    EXPECT_EQ(state.screen.highScoresOpen, 1);
+    EXPECT_EQ(state.screen.newHighScoreIndex, expectedRow);
+    EXPECT_EQ(state.highScores.highScoreTotals[expectedRow], sheet.frameTotals);
+    EXPECT_EQ(state.highScores.highScoreMarks[expectedRow], sheet.marks);
+    EXPECT_EQ(state.highScores.highScoreSplits[expectedRow], sheet.splitFlags);
+    ASSERT_TRUE(game.runUntil([](const GameState& s) { return s.screen.pageSlide == kPageIdle; }, 2000));
+    EXPECT_EQ(state.title.highScoreRowX, (std::array<float, 5>{}));
+
+    TempFolder folder;
+    ASSERT_TRUE(saveHighScores(folder / kHighScoreFile, state.highScores));
+    HighScoreTable readBack = defaultHighScores();
+    loadHighScores(folder / kHighScoreFile, readBack);
+    EXPECT_EQ(readBack.highScoreTotals, state.highScores.highScoreTotals);
+    EXPECT_EQ(readBack.highScoreMarks, state.highScores.highScoreMarks);
+    EXPECT_EQ(readBack.highScoreSplits, state.highScores.highScoreSplits);
 }
 } // namespace
