@@ -168,12 +168,14 @@ bool HeadlessGame::stopMeterAt(const std::function<float(const GameState&)>& met
 bool HeadlessGame::finishCycle(DeliveryReport& report)
 {
     float cameraZ = state_->camera.cameraZ;
+    int16_t reaction = 0;
     for (int i = 0; i < kCycleTicks; ++i) {
         const GameState& s = *state_;
         if (s.delivery.gameComplete && s.delivery.settleCounter >= kCycleFinished) return true;
         if (readyForDelivery() && s.delivery.settleCounter == 0) {
             report.readyAgain = true;
             report.cameraZBeforeReady = cameraZ;
+            report.reactionBeforeReady = reaction;
             report.inPlayWhenReady = inPlayMask(s);
             report.pinsOnSpots = true;
             for (size_t p = 0; p < s.lane.pins.size(); ++p)
@@ -181,6 +183,7 @@ bool HeadlessGame::finishCycle(DeliveryReport& report)
             return true;
         }
         cameraZ = s.camera.cameraZ;
+        reaction = s.delivery.reactionState;
         tick();
     }
     return fail("the sweep cycle never finished");
@@ -226,6 +229,7 @@ std::optional<DeliveryReport> HeadlessGame::playDelivery(const ThrowPlan& plan,
         fail("the delivery was never recorded");
         return std::nullopt;
     }
+    report.fullClear = state.delivery.settleCounter >= kFullClearCycle;
     report.pinsDown = countPinsDown(state) - downBefore;
     report.standingMask = standingPinsMask(state);
     report.mark = state.score.marks[static_cast<size_t>(report.slot)];

@@ -29,11 +29,13 @@ struct DeliveryReport {
     uint16_t standingMask = 0;  // when it was recorded, bit n - 1 for pin n
     int16_t mark = -1;
     int16_t split = -1;
+    bool fullClear = false; // the sweep cleared the deck (else it kept the standing pins)
     // The next delivery was made ready (false once the game is complete).
     bool readyAgain = false;
     uint16_t inPlayWhenReady = 0; // pins on the deck then
     bool pinsOnSpots = false;     // every pin in play upright on its own spot on the deck
     float cameraZBeforeReady = 0; // the camera one tick before the lane was prepared
+    int16_t reactionBeforeReady = 0; // 2 once the reaction's voice line has played
 };
 
 // A whole game run headless on simulated time through the real tick: the title's
