@@ -82,7 +82,13 @@ int main(int, char**)
     loadUserOptions(pathForSpelling(kUserOptionsFile), state.options);
 
     auto assets = std::make_unique<Assets>();
-    loadAssetModels(*assets);
+    loadAssetModels(*assets, state.options.ballChoice, reportModelFailureInBox);
+    // The game always shows a chosen ball; without any ball design it cannot run.
+    if (assets->ballCount == 0) {
+        showMessageBox("Error", "No ball design was found: the game needs at least data/ball0000.bmp.");
+        SDL_Quit();
+        return 1;
+    }
     ensureBowlerAnimations(*assets);
 
     OpenedDisplay display = openDisplay("Kegrush", folder / "config");

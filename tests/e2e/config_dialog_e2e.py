@@ -20,6 +20,8 @@ import time
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE))
+from gamekit import EMPTY_MS3D, MODEL_FILES  # noqa: E402
 XORG_DUMMY = HERE / "xorg-dummy.sh"
 DIALOG_UNITS = 201  # the dialog is 201 x 201 dialog units
 
@@ -92,6 +94,9 @@ def make_game_folder(root, kegrush, config):
     shutil.copy2(config, folder / "config")
     (folder / "data").mkdir()
     (folder / "data" / "ball0000.bmp").write_bytes(tiny_bmp())
+    # Every model the game loads, empty: a missing one would stop start-up on its box.
+    for name in MODEL_FILES:
+        (folder / "data" / name).write_bytes(EMPTY_MS3D)
     return folder
 
 
