@@ -13,4 +13,3 @@ void beginGameMusic(GameState& state, Audio& audio);
 void backToTitleMusic(GameState& state, Audio& audio);
 // The Space key: on to the next tune.
 void skipToNextTune(GameState& state, Audio& audio);
-// continueMusic (the tick's music step) is declared with the tick hooks in flow_steps.h.

@@ -19,10 +19,12 @@ struct BallDesignTargets {
     int16_t designCount = 0;
 };
 
-// Until the full asset manifest is in Assets there are no ball models to dress:
-// this becomes {&assets.ballModel, &assets.bowlerWithBallModel,
-// &assets.bowlerGettingBallModel}, assets.ballTextureNames.data(), assets.ballCount.
-BallDesignTargets ballDesignTargets(Assets&) { return {}; }
+BallDesignTargets ballDesignTargets(Assets& assets)
+{
+    return {{&assets.ballModel, &assets.bowlerWithBallModel, &assets.bowlerGettingBallModel},
+            assets.ballTextureNames.data(),
+            assets.ballCount};
+}
 
 bool validDesign(const BallDesignTargets& targets, int16_t index)
 {

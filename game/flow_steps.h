@@ -6,9 +6,8 @@ class Audio;
 
 // The game-flow steps that the tick and the physics step call at fixed points: input
 // and game logic, scoreboard and camera, the bowler's reaction,
-// the pinsetter and sweep cycle, scoring and the shot record. Until their rules are
-// written they keep only the end-of-delivery counter running, so a delivery can be
-// played and recorded headless.
+// the pinsetter and sweep cycle, scoring and the shot record. They live in the game
+// flow's own files (flow, camera, scoring, pinsetter, flow_standins).
 void gameLogicTick(GameState& state, Assets& assets, Audio& audio);
 void slideScoreboard(GameState& state);
 void updateCameraTargets(GameState& state);

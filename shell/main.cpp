@@ -33,6 +33,13 @@ fs::path programFolder()
     return error ? fs::current_path() : self.parent_path();
 }
 
+// A ball design swap puts the new picture on the model (this thread owns the context).
+void reloadModelTextures(Model& model)
+{
+    model.freeTextures();
+    model.loadTextures();
+}
+
 // Everything the two threads share, behind one lock: the tick holds it for one tick,
 // the main thread while it feeds input in and while it copies what it draws.
 struct Shared {
@@ -63,7 +70,7 @@ void runMainLoop(Shared& shared, Assets& assets, Audio& audio)
         if (active) {
             // After each drawn frame: a due screen change happens between frames.
             std::lock_guard guard(shared.lock);
-            finishScreenChange(shared.state, assets, audio);
+            finishScreenChange(shared.state, assets, audio, reloadModelTextures);
         }
         presentFrame();
     }

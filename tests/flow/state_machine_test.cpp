@@ -289,3 +289,26 @@ TEST(BowlerModels, AModelWithoutAnAnimationGetsAStandInTiming)
     EXPECT_EQ(assets.bowlerGettingBallModel.totalFrames, 60);
 }
 } // namespace
+
+namespace {
+TEST(ScreenChange, AGameStartDressesTheBallModelsInTheChosenDesign)
+{
+    SilentAudio audio;
+    HeadlessGame game(audio, 1);
+    Assets& assets = game.assets();
+    assets.ballCount = 2;
+    assets.ballTextureNames[0] = "ball0000.bmp";
+    assets.ballTextureNames[1] = "ball0001.bmp";
+    for (Model* model : {static_cast<Model*>(&assets.ballModel), static_cast<Model*>(&assets.bowlerWithBallModel),
+                         static_cast<Model*>(&assets.bowlerGettingBallModel)}) {
+        model->materials.resize(1);
+        model->materials[0].textureFilename = "BALL0000.BMP";
+    }
+    game.state().options.ballChoice = 1;
+    ASSERT_TRUE(game.startGame()) << game.failure();
+    EXPECT_EQ(assets.ballModel.materials[0].textureFilename, "ball0001.bmp");
+    EXPECT_EQ(assets.bowlerGettingBallModel.materials[0].textureFilename, "ball0001.bmp");
+    EXPECT_EQ(game.state().screen.ballTextureShown, 1);
+    EXPECT_EQ(game.state().screen.ballTextureSwapPending, 0);
+}
+} // namespace
