@@ -49,8 +49,8 @@ class DisplayModes(unittest.TestCase):
             self.assertIsNotNone(window, "no game window")
             self.assertTrue(wait_for_mode(expected), "the display is at %s, not %s" % (current_mode(), expected))
             self.assertEqual(gamekit.window_geometry(window), (0, 0) + expected)
-            gamekit.send_close_request(window)
-            code, _, err = gamekit.wait_exit(game)
+            self.assertTrue(gamekit.wait_drawn(), "the game drew nothing")
+            code, _, err = gamekit.close_and_wait(window, game)
             self.assertEqual(code, 0, err)
             self.assertTrue(wait_for_mode(desktop), "the desktop mode was not restored")
         finally:

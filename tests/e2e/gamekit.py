@@ -123,6 +123,28 @@ def find_window_in_tree(text, timeout=20.0):
     return None
 
 
+def wait_drawn(x=None, y=None, timeout=20.0):
+    """Waits until the game has drawn a frame (the screen is no longer the X server's
+    black at the given point, by default its centre). Requests sent to a window before
+    it has started its main loop can be lost inside SDL's start-up."""
+    end = time.time() + timeout
+    shot = tempfile.mktemp(suffix=".png")
+    try:
+        while time.time() < end:
+            subprocess.run(["import", "-window", "root", shot], check=False, capture_output=True)
+            if os.path.exists(shot):
+                size = subprocess.run(["identify", "-format", "%w %h", shot], capture_output=True, text=True).stdout.split()
+                px = x if x is not None else int(size[0]) // 2
+                py = y if y is not None else int(size[1]) // 2
+                if pixel(shot, px, py) != (0, 0, 0):
+                    return True
+            time.sleep(0.2)
+        return False
+    finally:
+        if os.path.exists(shot):
+            os.remove(shot)
+
+
 def window_geometry(window_id):
     info = subprocess.run(["xwininfo", "-id", str(window_id)], capture_output=True, text=True).stdout
     values = {}
@@ -158,6 +180,20 @@ def dismiss_message_box(caption, timeout=20.0):
     return False
 
 
+def close_and_wait(window_id, process, timeout=30.0):
+    """Asks the window to close, as a window manager does, and waits for the program
+    to end. Without a window manager SDL now and then drops a WM_DELETE_WINDOW (a
+    bare SDL program loses about one in twenty), so the request is repeated every few
+    seconds, as a player would click again."""
+    end = time.time() + timeout
+    while time.time() < end:
+        send_close_request(window_id)
+        code, out, err = wait_exit(process, timeout=3.0, kill=False)
+        if code is not None:
+            return code, out, err
+    return wait_exit(process, timeout=0.1)
+
+
 def press_key(window_id, key):
     subprocess.run(["xdotool", "key", "--window", str(window_id), key], check=False)
 
@@ -175,11 +211,13 @@ def pixel(path, x, y):
     return tuple(int(float(v)) for v in values[:3])
 
 
-def wait_exit(process, timeout=20.0):
+def wait_exit(process, timeout=20.0, kill=True):
     try:
         out, err = process.communicate(timeout=timeout)
         return process.returncode, out.decode(errors="replace"), err.decode(errors="replace")
     except subprocess.TimeoutExpired:
+        if not kill:
+            return None, "", ""
         stacks = subprocess.run(["gdb", "-p", str(process.pid), "-batch", "-ex", "thread apply all bt"],
                                 capture_output=True, text=True).stdout
         print("game did not end; its threads:\n" + "\n".join(l for l in stacks.splitlines() if l.startswith(("#", "Thread"))))
