@@ -5,8 +5,8 @@
 #include "audio/audio.h"
 #include "audio/sound_ids.h"
 #include "game/flow_music.h"
-#include "game/flow_standins.h"
 #include "game/game_state.h"
+#include "game/shot_replay.h"
 #include "game/throw.h"
 
 namespace {
@@ -187,7 +187,7 @@ void advanceMeter(GameState& state)
     }
 }
 
-void handleKeys(GameState& state, Audio& audio)
+void handleKeys(GameState& state, Assets& assets, Audio& audio)
 {
     const bool inGame = state.delivery.onTitle == 0;
     ControlState& controls = state.controls;
@@ -197,8 +197,8 @@ void handleKeys(GameState& state, Audio& audio)
     if (pressed(state, VkA)) controls.shadowMode = controls.shadowMode >= 3 ? 0 : controls.shadowMode + 1;
     // The shot keys and C only act in a game, but their latches follow the keys anywhere.
     if (pressed(state, 'S') && inGame) saveShots(state);
-    if (pressed(state, 'L') && inGame) loadShotAndReplayPins(state);
-    if (pressed(state, 'K') && inGame) loadShotAndReplayThrow(state);
+    if (pressed(state, 'L') && inGame) loadShotAndReplayPins(state, assets, audio);
+    if (pressed(state, 'K') && inGame) loadShotAndReplayThrow(state, assets, audio);
     if (pressed(state, 'R') && inGame) replayPinsShot(state);
     if (pressed(state, 'T') && inGame) replayThrowShot(state);
     if (pressed(state, 'C') && inGame) state.throwing.showCollisionSpheres = state.throwing.showCollisionSpheres ? 0 : 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 struct GameState;
+struct Assets;
 class Audio;
 
 // Steps 1, 3 and 4 of the game logic: the mouse, the running meter, the keys.
@@ -10,7 +11,7 @@ class Audio;
 void readMouse(GameState& state);
 // The meter of the current throw phase; not slowed by slow motion.
 void advanceMeter(GameState& state);
-void handleKeys(GameState& state, Audio& audio);
+void handleKeys(GameState& state, Assets& assets, Audio& audio);
 
 // The click that leaves positioning: the aim target starts sweeping from the left.
 void beginAiming(GameState& state);

@@ -1,12 +1,14 @@
 #include "game/flow.h"
 
 #include "game/controls.h"
-#include "game/flow_standins.h"
 #include "game/flow_steps.h"
 #include "game/game_state.h"
+#include "game/high_scores.h"
+#include "game/menus.h"
 #include "game/model_animation.h"
 #include "game/pinsetter.h"
 #include "game/scoring.h"
+#include "game/shot_replay.h"
 #include "game/throw.h"
 #include "physics/lane.h"
 #include "shell/assets.h"
@@ -19,7 +21,7 @@ void handleClicks(GameState& state, Assets& assets, Audio& audio)
 {
     InputState& input = state.input;
     if (input.leftButtonClicked) {
-        if (state.delivery.onTitle) titleMenuClick(state, audio);
+        if (state.delivery.onTitle) titleMenuClick(state, audio, assets.ballCount);
         else if (state.delivery.gameComplete) insertHighScore(state);
         else deliveryClick(state, assets);
     }
@@ -121,7 +123,7 @@ void gameLogicTick(GameState& state, Assets& assets, Audio& audio)
     else if (state.tick.fadeAlpha == 0) ballReturnStep(state, audio);
     turnReturnWheel(state);
     advanceMeter(state);
-    handleKeys(state, audio);
+    handleKeys(state, assets, audio);
     handleClicks(state, assets, audio);
-    startPendingReplay(state);
+    startPendingReplay(state, assets, audio);
 }

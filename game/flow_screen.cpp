@@ -5,7 +5,7 @@
 
 #include "game/flow.h"
 #include "game/flow_music.h"
-#include "game/flow_standins.h"
+#include "game/menus.h"
 #include "game/game_state.h"
 #include "game/headless_lane.h"
 #include "physics/lane.h"

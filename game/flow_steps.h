@@ -18,8 +18,6 @@ void setterStep(GameState& state, Audio& audio);
 // the sweeper and pinsetter cycles.
 void sweepCycleStep(GameState& state, Assets& assets, Audio& audio);
 void recordDelivery(GameState& state, Audio& audio);
-void takeShotAtPins(GameState& state);
-void takeShotAtThrow(GameState& state);
 
 // Physics steps from the back-wall hit until the delivery is recorded (700 at 4 ms).
 int settleStepsUntilRecorded(const GameState& state);

@@ -4,9 +4,11 @@
 #include "game/camera_state.h"
 #include "game/controls_state.h"
 #include "game/delivery_state.h"
+#include "game/menus.h"
 #include "game/pinsetter_state.h"
 #include "game/score_state.h"
 #include "game/screen_state.h"
+#include "game/shot_replay.h"
 #include "game/throw_state.h"
 #include "game/tick_state.h"
 #include "physics/lane_state.h"
@@ -35,4 +37,6 @@ struct GameState {
     ScoreSheet score;
     CameraMotion cameraMotion;
     PinsetterState pinsetter;
+    TitleState title;
+    ShotReplayState replay;
 };

@@ -5,7 +5,7 @@
 
 #include "audio/audio.h"
 #include "audio/sound_ids.h"
-#include "game/flow_standins.h"
+#include "game/shot_replay.h"
 #include "game/flow_steps.h"
 #include "game/game_state.h"
 #include "physics/collisions.h"

@@ -22,6 +22,4 @@ struct ScreenState {
 struct ShotState {
     int16_t replayRequest = 0;
     int16_t replayBackupHeld = 0; // the real game is put aside while a replay runs
-    int16_t shotAtPinsValid = 0;
-    int16_t shotAtThrowValid = 0;
 };

@@ -7,6 +7,7 @@
 #include "game/flow_steps.h"
 #include "game/game_state.h"
 #include "game/model_animation.h"
+#include "game/shot_replay.h"
 #include "shell/assets.h"
 
 namespace {

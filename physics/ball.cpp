@@ -7,6 +7,7 @@
 #include "audio/sound_ids.h"
 #include "game/flow_steps.h"
 #include "game/game_state.h"
+#include "game/shot_replay.h"
 
 namespace {
 constexpr int kDefaultVolume = -1;

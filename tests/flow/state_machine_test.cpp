@@ -167,25 +167,25 @@ TEST(Keys, SlowMotionKeysRepeatClampAndDigitsWin)
     int acted = 0;
     for (int i = 0; i < 600; ++i) {
         const int16_t before = s.tick.physicsPeriod;
-        handleKeys(s, audio);
+        handleKeys(s, game.assets(), audio);
         acted += s.tick.physicsPeriod != before ? 1 : 0;
     }
     EXPECT_EQ(acted, 3) << "on the press, then every 251 ticks";
     game.setKey(VkDown, false);
-    handleKeys(s, audio);
+    handleKeys(s, game.assets(), audio);
     s.tick.physicsPeriod = 100;
     game.setKey(VkDown, true);
-    handleKeys(s, audio);
+    handleKeys(s, game.assets(), audio);
     EXPECT_EQ(s.tick.physicsPeriod, 100);
     game.setKey(VkDown, false);
     s.tick.physicsPeriod = 1;
     game.setKey(VkUp, true);
-    handleKeys(s, audio);
+    handleKeys(s, game.assets(), audio);
     EXPECT_EQ(s.tick.physicsPeriod, 1);
     game.setKey(VkUp, false);
     game.setKey('1', true);
     game.setKey('0', true);
-    handleKeys(s, audio);
+    handleKeys(s, game.assets(), audio);
     EXPECT_EQ(s.tick.physicsPeriod, 50);
 }
 
@@ -195,23 +195,23 @@ TEST(Keys, ToggleKeysActOncePerPressAndCOnlyInAGame)
     HeadlessGame game(audio, 1);
     GameState& s = game.state();
     game.setKey(VkA, true);
-    for (int i = 0; i < 5; ++i) handleKeys(s, audio);
+    for (int i = 0; i < 5; ++i) handleKeys(s, game.assets(), audio);
     EXPECT_EQ(s.controls.shadowMode, 2);
     for (int press = 0; press < 2; ++press) {
         game.setKey(VkA, false);
-        handleKeys(s, audio);
+        handleKeys(s, game.assets(), audio);
         game.setKey(VkA, true);
-        handleKeys(s, audio);
+        handleKeys(s, game.assets(), audio);
     }
     EXPECT_EQ(s.controls.shadowMode, 0) << "3 wraps to 0";
     game.setKey('C', true);
-    handleKeys(s, audio);
+    handleKeys(s, game.assets(), audio);
     EXPECT_EQ(s.throwing.showCollisionSpheres, 0) << "title screen";
     s.delivery.onTitle = 0;
     game.setKey('C', false);
-    handleKeys(s, audio);
+    handleKeys(s, game.assets(), audio);
     game.setKey('C', true);
-    handleKeys(s, audio);
+    handleKeys(s, game.assets(), audio);
     EXPECT_EQ(s.throwing.showCollisionSpheres, 1);
 }
 

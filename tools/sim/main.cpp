@@ -2,6 +2,7 @@
 //
 //   kegrush-sim throw --ball-x X --aim-x A --power P --spin S [--aim-angle D]
 //                     [--seed N] [--trace FILE]
+//   kegrush-sim replay FILE [--from pins|throw] [--trace FILE]
 //   kegrush-sim score TOKEN...
 //   kegrush-sim game [--seed N] [--strategy random|straight|pocket]
 #include <CLI/CLI.hpp>
@@ -19,6 +20,7 @@
 #include "game/headless_lane.h"
 #include "physics/ball.h"
 #include "physics/lane.h"
+#include "replay_command.h"
 
 namespace {
 using nlohmann::json;
@@ -73,7 +75,9 @@ bool anyPinStruck(const GameState& state)
     return false;
 }
 
-int runThrow(const ThrowInputs& inputs, const std::string& tracePath)
+} // namespace
+
+int reportDelivery(HeadlessLane& lane, const std::string& tracePath)
 {
     std::ofstream trace;
     if (!tracePath.empty()) {
@@ -84,11 +88,6 @@ int runThrow(const ThrowInputs& inputs, const std::string& tracePath)
         }
         writeTraceHeader(trace);
     }
-
-    SilentAudio audio;
-    HeadlessLane lane(audio);
-    lane.prepare(inputs);
-    lane.throwBall(inputs);
     const GameState& state = lane.state();
 
     json pinsReached = nullptr, gutterEntry = nullptr, backWall = nullptr;
@@ -140,6 +139,16 @@ int runThrow(const ThrowInputs& inputs, const std::string& tracePath)
     }
     return 0;
 }
+
+namespace {
+int runThrow(const ThrowInputs& inputs, const std::string& tracePath)
+{
+    SilentAudio audio;
+    HeadlessLane lane(audio);
+    lane.prepare(inputs);
+    lane.throwBall(inputs);
+    return reportDelivery(lane, tracePath);
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -168,6 +177,7 @@ int main(int argc, char** argv)
         ->check(CLI::Range(0u, 4294967295u));
     throwCommand->add_option("--trace", tracePath, "write every step's ball and pin positions as CSV");
     const GameCommands gameCommands = addGameCommands(app);
+    const ReplayCommand replayCommand = addReplayCommand(app);
 
     try {
         app.parse(argc, argv);
@@ -178,6 +188,7 @@ int main(int argc, char** argv)
         return 2;
     }
     if (const int status = runGameCommands(gameCommands); status >= 0) return status;
+    if (const int status = runReplayCommand(replayCommand); status >= 0) return status;
     if (aimAngleOption->count() > 0) inputs.aimAngle = aimAngle;
     return runThrow(inputs, tracePath);
 }

@@ -1,0 +1,379 @@
+#include "game/menus.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+#include "audio/audio.h"
+#include "audio/playlist.h"
+#include "audio/sound_ids.h"
+#include "game/game_state.h"
+#include "physics/quaternion.h"
+
+namespace {
+constexpr float kPi = 3.1415927f;
+constexpr float kSlideRate = 0.025f; // page items, per ms
+constexpr float kArcRate = 0.0075f;  // main buttons along the arc, per ms
+constexpr float kGrowRate = 0.01f;
+// A page item that waits for another starts once that one is this far out.
+constexpr float kStaggerGap = 5;
+constexpr int kButtonOverVolume = 50;
+
+void moveLeft(float& x, float target, float step) { x = std::max(x - step, target); }
+void moveRight(float& x, float target, float step) { x = std::min(x + step, target); }
+void slideIn(MenuButton& button, float step) { moveLeft(button.x, button.shownX, step); }
+void slideOut(MenuButton& button, float step) { moveRight(button.x, button.hiddenX, step); }
+bool arrived(const MenuButton& button) { return button.x == button.shownX; }
+bool gone(const MenuButton& button) { return button.x == button.hiddenX; }
+bool wellOut(const MenuButton& button) { return button.x > button.shownX + kStaggerGap; }
+
+void layoutButton(MenuButton& button, float shownX, float y, float hiddenX)
+{
+    initButton(button, shownX, y, hiddenX - shownX);
+}
+
+float rowHiddenX(int row) { return 19.0f + 5.0f * static_cast<float>(row); }
+
+void layoutHighScoresPage(TitleState& title)
+{
+    layoutButton(title.backButton, 10, -6.75f, 52);
+    layoutButton(title.highScoresTitle, 3, 5, 17);
+    for (int r = 0; r < 5; ++r) {
+        title.highScoreRowX[r] = rowHiddenX(r);
+        title.highScoreRowY[r] = 3.5f - 2.0f * static_cast<float>(r);
+    }
+}
+
+void updateOptionsPage(GameState& state, float s)
+{
+    TitleState& t = state.title;
+    ScreenState& screen = state.screen;
+    const float step = kSlideRate * s;
+    if (screen.optionsSlide == kPageSlidingIn) {
+        slideIn(t.musicVolumeButton, step);
+        slideIn(t.houseSizeButton, step);
+        slideIn(t.backButton, step);
+        if (arrived(t.backButton)) screen.optionsSlide = kPageIdle;
+    } else if (screen.optionsSlide == kPageSlidingOut) {
+        slideOut(t.musicVolumeButton, step);
+        if (wellOut(t.musicVolumeButton)) slideOut(t.houseSizeButton, step);
+        if (wellOut(t.houseSizeButton)) slideOut(t.backButton, step);
+        if (gone(t.backButton)) {
+            screen.optionsOpen = 0;
+            screen.mainMenuSlide = 1;
+        }
+    }
+    for (MenuButton* button : {&t.backButton, &t.houseSizeButton, &t.musicVolumeButton}) updateGrow(*button, s);
+}
+
+void updateHighScoresPage(GameState& state, float s)
+{
+    TitleState& t = state.title;
+    ScreenState& screen = state.screen;
+    const float step = kSlideRate * s;
+    if (screen.pageSlide == kPageSlidingIn) {
+        slideIn(t.highScoresTitle, step);
+        if (t.backButton.x > 10) slideIn(t.backButton, step);
+        if (arrived(t.backButton)) screen.pageSlide = kPageIdle;
+        for (float& x : t.highScoreRowX) moveLeft(x, 0, step);
+    } else if (screen.pageSlide == kPageSlidingOut) {
+        // The rows leave one after another, each once the one before has passed 7; the
+        // Back button goes last and vanishes after a short move.
+        slideOut(t.highScoresTitle, step);
+        if (wellOut(t.highScoresTitle)) moveRight(t.highScoreRowX[0], rowHiddenX(0), step);
+        for (int r = 1; r < 5; ++r)
+            if (t.highScoreRowX[r - 1] > 7) moveRight(t.highScoreRowX[r], rowHiddenX(r), step);
+        if (t.highScoreRowX[4] > 13) {
+            t.backButton.x += step;
+            if (t.backButton.x > 13.25f) {
+                t.backButton.x = t.backButton.hiddenX;
+                screen.highScoresOpen = 0;
+                screen.mainMenuSlide = 1;
+            }
+        }
+    }
+    updateGrow(t.backButton, s);
+}
+
+void updateBallPage(GameState& state, float s)
+{
+    TitleState& t = state.title;
+    ScreenState& screen = state.screen;
+    const float step = kSlideRate * s;
+    if (screen.pageSlide == kPageSlidingIn) {
+        for (MenuButton* item : {&t.selectBallLabel, &t.leftArrowButton, &t.ballPreview, &t.rightArrowButton,
+                                 &t.playButton, &t.backButton})
+            slideIn(*item, step);
+        // The right arrow has the longest way in.
+        if (arrived(t.rightArrowButton)) screen.pageSlide = kPageIdle;
+    } else if (screen.pageSlide == kPageSlidingOut) {
+        slideOut(t.selectBallLabel, step);
+        // Play starts the game once the label is out; the fade covers the rest.
+        if (gone(t.selectBallLabel) && state.tick.fadeOutRequested == 0 && screen.menuChoice == BallPlay)
+            state.tick.fadeOutRequested = 1;
+        slideOut(t.rightArrowButton, step);
+        slideOut(t.backButton, step);
+        if (wellOut(t.rightArrowButton)) slideOut(t.ballPreview, step);
+        if (wellOut(t.backButton)) slideOut(t.playButton, step);
+        if (wellOut(t.ballPreview)) {
+            slideOut(t.leftArrowButton, step);
+            if (gone(t.leftArrowButton)) {
+                screen.mainMenuSlide = 1;
+                if (screen.menuChoice != BallPlay) screen.ballPageOpen = 0;
+            }
+        }
+    }
+    for (MenuButton* button : {&t.backButton, &t.playButton, &t.leftArrowButton, &t.rightArrowButton})
+        updateGrow(*button, s);
+    rotate(state.lane.ball.ballOrientation, 0.0625f * s, 0, 0.075f * s);
+}
+
+void openChosenPage(GameState& state)
+{
+    ScreenState& screen = state.screen;
+    switch (screen.menuChoice) {
+    case MainPlay:
+        openBallPage(state);
+        screen.ballPageOpen = 1;
+        screen.mainMenuSlide = -1;
+        break;
+    case MainHighScores:
+        openHighScoresPage(state);
+        screen.highScoresOpen = 1;
+        screen.mainMenuSlide = -1;
+        break;
+    case MainOptions:
+        openOptionsPage(state);
+        screen.optionsOpen = 1;
+        screen.mainMenuSlide = -1;
+        break;
+    case MainQuit:
+        // Asked again every tick while the buttons stay out: the program ends when the
+        // fade completes.
+        state.tick.fadeOutRequested = 1;
+        break;
+    default:
+        break;
+    }
+}
+
+void updateMainMenu(GameState& state, float s)
+{
+    TitleState& t = state.title;
+    for (int i = 0; i < 4; ++i) {
+        if (t.menuGrow[i] < t.menuGrowTarget[i]) t.menuGrow[i] = std::min(t.menuGrow[i] + kGrowRate * s, t.menuGrowTarget[i]);
+        else t.menuGrow[i] = std::max(t.menuGrow[i] - kGrowRate * s, t.menuGrowTarget[i]);
+    }
+    const float step = kArcRate * s;
+    const int16_t slide = state.screen.mainMenuSlide;
+    if (slide == 1) {
+        for (int i = 0; i < 4; ++i) t.menuArc[i] = std::max(t.menuArc[i] - step, kMenuArcShown[i]);
+    } else if (slide == 0) {
+        for (int i = 3; i >= 0; --i) {
+            if (i == 3 || t.menuArc[i + 1] > kMenuArcStagger[i + 1])
+                t.menuArc[i] = std::min(t.menuArc[i] + step, kMenuArcHidden[i]);
+        }
+        if (t.menuArc[0] == kMenuArcHidden[0]) openChosenPage(state);
+    }
+}
+
+// Hover over one page's buttons, tried in order, the first hit wins.
+void hoverPage(GameState& state, std::initializer_list<MenuButton*> buttons, int16_t previous, Audio& audio)
+{
+    TitleState& t = state.title;
+    int16_t hit = -1;
+    int16_t index = 0;
+    for (MenuButton* button : buttons) {
+        if (hit < 0 && hitTest(*button, state.controls.cursorX, state.controls.cursorY)) hit = index;
+        ++index;
+    }
+    index = 0;
+    for (MenuButton* button : buttons) {
+        button->growTarget = index == hit ? 1.0f : 0.0f;
+        ++index;
+    }
+    if (hit < 0) return;
+    t.hoveredButton = hit;
+    if (hit != previous) audio.playSound(SoundButtonOver, kButtonOverVolume, 0);
+}
+
+int16_t wrapUp(int16_t value, int16_t count) { return static_cast<int16_t>(value + 1 >= count ? 0 : value + 1); }
+
+void clickOptionsPage(GameState& state, Audio& audio)
+{
+    UserOptions& options = state.options;
+    switch (state.title.hoveredButton) {
+    case OptionsBack:
+        state.screen.optionsSlide = kPageSlidingOut;
+        break;
+    case OptionsHouseSize:
+        options.houseSize = wrapUp(options.houseSize, 5);
+        break;
+    case OptionsMusicVolume:
+        options.musicVolume = wrapUp(options.musicVolume, 6);
+        applyTitleMusicVolume(state, audio);
+        break;
+    default:
+        break;
+    }
+}
+
+void clickBallPage(GameState& state, int ballCount)
+{
+    ScreenState& t = state.screen;
+    int16_t& choice = state.options.ballChoice;
+    // Without at least two designs the arrows have nothing to step to; with none at
+    // all, stepping below 0 must not produce -1, which would index no model.
+    const auto count = static_cast<int16_t>(std::max(ballCount, 1));
+    switch (state.title.hoveredButton) {
+    case BallBack:
+        t.pageSlide = kPageSlidingOut;
+        t.menuChoice = BallBack;
+        break;
+    case BallPlay:
+        t.pageSlide = kPageSlidingOut;
+        t.menuChoice = BallPlay;
+        break;
+    case BallLeftArrow:
+        choice = static_cast<int16_t>(choice - 1 < 0 || choice - 1 >= count ? count - 1 : choice - 1);
+        t.menuChoice = BallLeftArrow;
+        break;
+    case BallRightArrow:
+        choice = wrapUp(choice, count);
+        t.menuChoice = BallRightArrow;
+        break;
+    default:
+        break;
+    }
+}
+
+int16_t buttonsOfOpenPage(const ScreenState& t)
+{
+    if (t.optionsOpen) return 3;
+    if (t.highScoresOpen) return 1;
+    if (t.ballPageOpen) return 4;
+    return 4; // the main menu
+}
+} // namespace
+
+void initButton(MenuButton& button, float shownX, float y, float offset)
+{
+    button.shownX = shownX;
+    button.y = y;
+    button.hiddenX = shownX + offset;
+    button.x = button.hiddenX;
+    button.grow = 0;
+}
+
+void updateGrow(MenuButton& button, float tickStep)
+{
+    const float step = kGrowRate * tickStep;
+    if (button.grow < button.growTarget) button.grow = std::min(button.grow + step, button.growTarget);
+    else button.grow = std::max(button.grow - step, button.growTarget);
+}
+
+bool hitTest(const MenuButton& button, float cx, float cy)
+{
+    return cx > button.x && cx < button.x + kButtonSize && cy < button.y && cy > button.y - kButtonSize;
+}
+
+ButtonPosition mainButtonPosition(float arc)
+{
+    return {14.0f - 26.0f * std::sin((10.0f - arc) * 0.05f * kPi), 15.0f * std::sin(arc * 0.05f * kPi) - 8.5f};
+}
+
+void openBallPage(GameState& state)
+{
+    TitleState& t = state.title;
+    layoutButton(t.playButton, 1, -6, 16);
+    layoutButton(t.backButton, 6, -6, 26);
+    layoutButton(t.leftArrowButton, -3, 0.5f, 17);
+    layoutButton(t.rightArrowButton, 10, 0.5f, 40);
+    layoutButton(t.ballPreview, 5, -1, 30);
+    layoutButton(t.selectBallLabel, 1, 4.5f, 21);
+    state.lane.ball.ballOrientation = identity();
+    state.screen.pageSlide = kPageSlidingIn;
+}
+
+void openOptionsPage(GameState& state)
+{
+    TitleState& title = state.title;
+    initButton(title.backButton, 10, -6.75f, 17.5f);
+    initButton(title.houseSizeButton, 10, -2.75f, 12.5f);
+    initButton(title.musicVolumeButton, 10, 1.25f, 7.5f);
+    state.screen.optionsSlide = kPageSlidingIn;
+}
+
+void openHighScoresPage(GameState& state)
+{
+    layoutHighScoresPage(state.title);
+    state.screen.pageSlide = kPageSlidingIn;
+}
+
+void resetMainMenu(GameState& state)
+{
+    state.title.menuGrow.fill(0);
+    state.title.menuArc = kMenuArcHidden;
+    state.screen.mainMenuSlide = 1;
+}
+
+void updateTitleMenus(GameState& state)
+{
+    const float s = state.shell.tickStep;
+    const ScreenState& screen = state.screen;
+    if (screen.optionsOpen) updateOptionsPage(state, s);
+    if (screen.highScoresOpen) updateHighScoresPage(state, s);
+    if (screen.ballPageOpen) updateBallPage(state, s);
+    if (!screen.optionsOpen && !screen.highScoresOpen && !screen.ballPageOpen) updateMainMenu(state, s);
+}
+
+void titleMenuClick(GameState& state, Audio& audio, int ballCount)
+{
+    const int16_t hovered = state.title.hoveredButton;
+    ScreenState& screen = state.screen;
+    if (hovered < 0 || hovered >= buttonsOfOpenPage(screen)) return;
+    audio.playSound(SoundButtonPicked, -1, 0);
+    if (screen.optionsOpen) {
+        clickOptionsPage(state, audio);
+    } else if (screen.highScoresOpen) {
+        screen.pageSlide = kPageSlidingOut;
+    } else if (screen.ballPageOpen) {
+        clickBallPage(state, ballCount);
+    } else {
+        screen.mainMenuSlide = 0;
+        screen.menuChoice = hovered;
+    }
+}
+
+void applyTitleMusicVolume(const GameState& state, Audio& audio)
+{
+    setTitleMusicVolume(state.music, audio, state.options.musicVolume);
+}
+
+void updateHover(GameState& state, Audio& audio)
+{
+    TitleState& t = state.title;
+    const ScreenState& screen = state.screen;
+    const int16_t previous = t.hoveredButton;
+    t.hoveredButton = -1;
+    if (screen.optionsOpen) {
+        hoverPage(state, {&t.backButton, &t.houseSizeButton, &t.musicVolumeButton}, previous, audio);
+    } else if (screen.highScoresOpen) {
+        hoverPage(state, {&t.backButton}, previous, audio);
+    } else if (screen.ballPageOpen) {
+        hoverPage(state, {&t.backButton, &t.playButton, &t.leftArrowButton, &t.rightArrowButton}, previous, audio);
+    }
+    for (int16_t i = 0; i < 4; ++i) {
+        const ButtonPosition at = mainButtonPosition(t.menuArc[i]);
+        MenuButton square;
+        square.x = at.x;
+        square.y = at.y;
+        if (hitTest(square, state.controls.cursorX, state.controls.cursorY)) {
+            t.menuGrowTarget[i] = 1.0f;
+            t.hoveredButton = i;
+            if (i != previous) audio.playSound(SoundButtonOver, kButtonOverVolume, 0);
+        } else {
+            t.menuGrowTarget[i] = 0.0f;
+        }
+    }
+}

@@ -1,0 +1,97 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+struct GameState;
+class Audio;
+
+// A clickable title-screen button: its area is the 3.25-unit square below and to the
+// right of (x, y). It slides between hiddenX (out of view, right) and shownX, and
+// grows by up to a quarter while the cursor is over it.
+struct MenuButton {
+    float x = 0;
+    float y = 0;
+    float hiddenX = 0;
+    float shownX = 0;
+    float grow = 0;       // 0..1
+    float growTarget = 0; // written by the hover test
+};
+
+inline constexpr float kButtonSize = 3.25f;
+
+// The four main buttons stand on an arc: Play, High Scores, Options, Quit. A larger
+// arc parameter moves a button along the arc off the right edge. When the menu slides
+// out, button i < 3 starts once button i + 1 has passed its stagger value.
+inline constexpr std::array<float, 4> kMenuArcShown{5.425f, 6.725f, 7.9f, 9.0f};
+inline constexpr std::array<float, 4> kMenuArcHidden{11.425f, 14.025f, 16.375f, 18.575f};
+inline constexpr std::array<float, 4> kMenuArcStagger{5.425f, 8.025f, 9.2f, 10.3f};
+
+enum MainButton : int16_t { MainPlay = 0, MainHighScores = 1, MainOptions = 2, MainQuit = 3 };
+
+// Button indices of the pages, in the order the hover test tries them.
+enum OptionsButton : int16_t { OptionsBack = 0, OptionsHouseSize = 1, OptionsMusicVolume = 2 };
+enum BallPageButton : int16_t { BallBack = 0, BallPlay = 1, BallLeftArrow = 2, BallRightArrow = 3 };
+
+// Slide states: the main menu -1 idle, 0 out, 1 in; the pages 0 idle, 1 in, 2 out.
+inline constexpr int16_t kPageIdle = 0;
+inline constexpr int16_t kPageSlidingIn = 1;
+inline constexpr int16_t kPageSlidingOut = 2;
+
+// The title screen's menu geometry and hover state. The page flags, slides and the
+// choice live in ScreenState, the cursor in ControlState. The tick side moves
+// everything; the renderer draws from it and writes back hoveredButton and the grow
+// targets (the hover test below).
+struct TitleState {
+    std::array<float, 4> menuArc = kMenuArcHidden;
+    std::array<float, 4> menuGrow{};
+    std::array<float, 4> menuGrowTarget{};
+    int16_t hoveredButton = -1; // index in the current menu, -1 none
+
+    MenuButton backButton;
+    MenuButton playButton;
+    MenuButton leftArrowButton;
+    MenuButton rightArrowButton;
+    MenuButton houseSizeButton;
+    MenuButton musicVolumeButton;
+    // Items that only move.
+    MenuButton ballPreview;
+    MenuButton selectBallLabel;
+    MenuButton highScoresTitle;
+    std::array<float, 5> highScoreRowX{};
+    std::array<float, 5> highScoreRowY{};
+};
+
+struct ButtonPosition {
+    float x;
+    float y;
+};
+
+void initButton(MenuButton& button, float shownX, float y, float offset);
+// Eases grow towards growTarget by 0.01 per ms of game time, never past it.
+void updateGrow(MenuButton& button, float tickStep);
+bool hitTest(const MenuButton& button, float cx, float cy);
+// Where main button i stands for its arc parameter.
+ButtonPosition mainButtonPosition(float arc);
+
+// Page layouts: every item at its hidden x, growth 0, the slide-in started. The ball
+// page also sets the ball upright for its turning preview.
+void openBallPage(GameState& state);
+void openOptionsPage(GameState& state);
+void openHighScoresPage(GameState& state);
+
+// The main menu at its slide-in start: every main button hidden, no growth.
+void resetMainMenu(GameState& state);
+
+// One tick of the page and main-menu slides, growth and the ball preview's turn.
+void updateTitleMenus(GameState& state);
+
+// A left click on the title screen acts on the hovered button of the open page (or of
+// the main menu). ballCount is the number of ball designs found at start-up.
+void titleMenuClick(GameState& state, Audio& audio, int ballCount);
+// The options page's music volume applies to the title music at once.
+void applyTitleMusicVolume(const GameState& state, Audio& audio);
+
+// The renderer's hover test, once per drawn frame on the title screen: which button is
+// under the cursor, the grow targets, and ButtonOver when the hovered button changes.
+// The main buttons are tested after the open page, so one of them wins.
+void updateHover(GameState& state, Audio& audio);

@@ -1,0 +1,303 @@
+#include "game/shot_replay.h"
+
+#include <bit>
+#include <cmath>
+
+#include "audio/audio.h"
+#include "audio/sound_ids.h"
+#include "game/game_state.h"
+#include "game/throw.h"
+#include "physics/lane.h"
+#include "shell/assets.h"
+#include "shell/binary_io.h"
+#include "shell/paths.h"
+
+namespace {
+constexpr int kDefaultVolume = -1;
+// The pinsetter and sweeper stand raised, out of the way of the replayed ball.
+constexpr float kRaised = 30;
+constexpr float kSweeperRestZ = 20;
+
+void appendF32(std::vector<uint8_t>& out, float value) { appendI32(out, std::bit_cast<int32_t>(value)); }
+
+template <size_t N> void appendAll(std::vector<uint8_t>& out, const std::array<int16_t, N>& values)
+{
+    for (int16_t v : values) appendI16(out, v);
+}
+
+// Reads the fields in file order; any short read leaves the record unfinished.
+struct RecordReader {
+    ByteReader& reader;
+    bool ok = true;
+
+    void f32(float& value)
+    {
+        const std::optional<int32_t> bits = reader.i32();
+        if (!bits) ok = false;
+        else value = std::bit_cast<float>(*bits);
+    }
+    void i16(int16_t& value)
+    {
+        const std::optional<int16_t> read = reader.i16();
+        if (!read) ok = false;
+        else value = *read;
+    }
+    template <size_t N> void all(std::array<int16_t, N>& values)
+    {
+        for (int16_t& v : values) i16(v);
+    }
+};
+
+bool within(float value, float low, float high) { return std::isfinite(value) && value >= low && value <= high; }
+
+template <size_t N> bool allWithin(const std::array<int16_t, N>& values, int low, int high)
+{
+    for (int16_t v : values)
+        if (v < low || v > high) return false;
+    return true;
+}
+
+// What a captured delivery can hold. A record marked invalid is never installed on
+// the lane, so only its flag is checked.
+bool soundRecord(const ShotRecord& r)
+{
+    if (r.valid != 0 && r.valid != 1) return false;
+    if (r.valid == 0) return true;
+    constexpr float kHuge = 1e6f;
+    for (float v : {r.ballLateralVelocity, r.ballForwardSpeed, r.ballSideSpin, r.ballForwardSpin, r.bowlerX, r.bowlerZ})
+        if (!within(v, -kHuge, kHuge)) return false;
+    return within(r.ballX, -lane::kEdgeX, lane::kEdgeX) && within(r.ballZ, lane::kBackWallZ, lane::kBallRestZ) &&
+           within(r.ballLift, 0, lane::kBallLiftAtRelease) && within(r.aimX, -21, 21) &&
+           within(r.aimZ, 565, 590) && within(r.power, 0, 1) && within(r.spin, -45, 90) &&
+           within(r.aimAngle, -90, 90) && allWithin(r.pinInPlay, 0, 1) && allWithin(r.pinTurnAngle, 0, 359) &&
+           allWithin(r.frameTotals, -1, 300) && allWithin(r.marks, -1, 12) && allWithin(r.splitFlags, -1, 1) &&
+           r.ballIndex >= 0 && r.ballIndex < kDeliveries;
+}
+
+// Steps shared by both replays: the real game put aside, a rack with the record's
+// pins, the lane prepared, and the record's ball, meters, bowler and sheet.
+void installShot(GameState& state, Assets& assets, const ShotRecord& r)
+{
+    if (state.shots.replayBackupHeld == 0) captureShot(state, state.replay.replayBackup);
+
+    placePins(state, lane::kPinDeckY, 1);
+    PinsetterState& setter = state.pinsetter;
+    setter.setterState = 0;
+    setter.setterHeight = kRaised;
+    setter.sweeperHeight = kRaised;
+    setter.sweeperZ = kSweeperRestZ;
+    for (size_t i = 0; i < state.lane.pins.size(); ++i) {
+        state.lane.pins[i].inPlay = r.pinInPlay[i];
+        state.lane.pins[i].turnAngle = r.pinTurnAngle[i];
+    }
+    placePins(state, lane::kPinDeckY, 0);
+
+    prepareLane(state, assets);
+    state.delivery.ballReturnStage = 0;
+    state.throwing.showCollisionSpheres = 0;
+    state.throwing.throwPhase = 0;
+    state.delivery.fetchingBall = 0;
+
+    BallState& ball = state.lane.ball;
+    ThrowState& throwing = state.throwing;
+    ball.ballX = r.ballX;
+    ball.ballZ = r.ballZ;
+    ball.ballLateralVelocity = r.ballLateralVelocity;
+    ball.ballForwardSpeed = r.ballForwardSpeed;
+    ball.ballSideSpin = r.ballSideSpin;
+    ball.ballForwardSpin = r.ballForwardSpin;
+    throwing.aimX = r.aimX;
+    throwing.aimZ = r.aimZ;
+    throwing.power = r.power;
+    throwing.spin = r.spin;
+    throwing.aimAngle = r.aimAngle;
+    throwing.bowlerX = r.bowlerX;
+    throwing.bowlerZ = r.bowlerZ;
+    ball.ballLift = r.ballLift;
+    state.score.frameTotals = r.frameTotals;
+    state.score.marks = r.marks;
+    state.score.splitFlags = r.splitFlags;
+    state.delivery.ballIndex = r.ballIndex;
+}
+
+std::optional<std::vector<uint8_t>> readShotFile(const std::filesystem::path& folder)
+{
+    return readFileBytes(pathForSpelling(kShotFile, folder), kShotFileSize);
+}
+
+} // namespace
+
+std::vector<uint8_t> shotRecordBytes(const ShotRecord& r)
+{
+    std::vector<uint8_t> out;
+    out.reserve(kShotRecordSize);
+    appendI16(out, r.valid);
+    for (float v : {r.ballX, r.ballZ, r.ballLateralVelocity, r.ballForwardSpeed, r.ballSideSpin, r.ballForwardSpin,
+                    r.aimX, r.aimZ, r.power, r.spin, r.aimAngle})
+        appendF32(out, v);
+    appendAll(out, r.pinInPlay);
+    appendAll(out, r.pinTurnAngle);
+    for (float v : {r.bowlerX, r.bowlerZ, r.ballLift}) appendF32(out, v);
+    appendAll(out, r.frameTotals);
+    appendAll(out, r.marks);
+    appendAll(out, r.splitFlags);
+    appendI16(out, r.ballIndex);
+    return out;
+}
+
+std::optional<ShotRecord> readShotRecord(ByteReader& reader)
+{
+    ShotRecord r;
+    RecordReader in{reader};
+    in.i16(r.valid);
+    for (float* v : {&r.ballX, &r.ballZ, &r.ballLateralVelocity, &r.ballForwardSpeed, &r.ballSideSpin,
+                     &r.ballForwardSpin, &r.aimX, &r.aimZ, &r.power, &r.spin, &r.aimAngle})
+        in.f32(*v);
+    in.all(r.pinInPlay);
+    in.all(r.pinTurnAngle);
+    for (float* v : {&r.bowlerX, &r.bowlerZ, &r.ballLift}) in.f32(*v);
+    in.all(r.frameTotals);
+    in.all(r.marks);
+    in.all(r.splitFlags);
+    in.i16(r.ballIndex);
+    if (!in.ok || !soundRecord(r)) return std::nullopt;
+    return r;
+}
+
+void captureShot(const GameState& state, ShotRecord& r)
+{
+    const BallState& ball = state.lane.ball;
+    const ThrowState& throwing = state.throwing;
+    r.ballX = ball.ballX;
+    r.ballZ = ball.ballZ;
+    r.ballLateralVelocity = ball.ballLateralVelocity;
+    r.ballForwardSpeed = ball.ballForwardSpeed;
+    r.ballSideSpin = ball.ballSideSpin;
+    r.ballForwardSpin = ball.ballForwardSpin;
+    r.aimX = throwing.aimX;
+    r.aimZ = throwing.aimZ;
+    r.power = throwing.power;
+    r.spin = throwing.spin;
+    r.aimAngle = throwing.aimAngle;
+    for (size_t i = 0; i < state.lane.pins.size(); ++i) {
+        r.pinInPlay[i] = state.lane.pins[i].inPlay;
+        r.pinTurnAngle[i] = state.lane.pins[i].turnAngle;
+    }
+    r.bowlerX = throwing.bowlerX;
+    r.bowlerZ = throwing.bowlerZ;
+    r.ballLift = ball.ballLift;
+    r.frameTotals = state.score.frameTotals;
+    r.marks = state.score.marks;
+    r.splitFlags = state.score.splitFlags;
+    r.ballIndex = state.delivery.ballIndex;
+    r.valid = 1;
+}
+
+void takeShotAtPins(GameState& state) { captureShot(state, state.replay.shotAtPins); }
+void takeShotAtThrow(GameState& state) { captureShot(state, state.replay.shotAtThrow); }
+
+void replayFromPins(GameState& state, Assets& assets, Audio& audio, ShotRecord record)
+{
+    if (record.valid != 1) return;
+    installShot(state, assets, record);
+    CameraState& camera = state.camera;
+    camera.cameraX = 0;
+    camera.cameraZ = -(state.lane.ball.ballZ + 15);
+    camera.cameraY = 0;
+    camera.cameraTargetX = 0;
+    camera.cameraTargetY = 0;
+    camera.cameraTargetZ = -20;
+    state.delivery.pinShotTaken = 1;
+    state.lane.ball.ballReleased = 1;
+    audio.playSound(SoundRolling, kDefaultVolume, 3 * static_cast<int>(state.lane.ball.ballX));
+    state.shots.replayBackupHeld = 1;
+}
+
+void replayFromThrow(GameState& state, Assets& assets, Audio&, ShotRecord record)
+{
+    if (record.valid != 1) return;
+    installShot(state, assets, record);
+    state.delivery.pinShotTaken = 1;
+    state.shots.replayBackupHeld = 1;
+    state.tick.hintState = 0;
+    state.throwing.throwPhase = 0;
+    commitThrow(state, assets);
+}
+
+void restoreAfterReplay(GameState& state)
+{
+    if (state.shots.replayBackupHeld != 1) return;
+    const ShotRecord& backup = state.replay.replayBackup;
+    state.score.frameTotals = backup.frameTotals;
+    for (size_t i = 0; i < state.lane.pins.size(); ++i) {
+        state.lane.pins[i].inPlay = backup.pinInPlay[i];
+        state.lane.pins[i].turnAngle = backup.pinTurnAngle[i];
+    }
+    state.score.splitFlags = backup.splitFlags;
+    state.score.marks = backup.marks;
+    state.delivery.ballIndex = backup.ballIndex;
+    placePins(state, lane::kPinDeckY, 0);
+    state.shots.replayBackupHeld = 0;
+}
+
+bool saveShots(const GameState& state, const std::filesystem::path& folder)
+{
+    if (state.replay.shotAtPins.valid != 1) return false;
+    std::vector<uint8_t> bytes = shotRecordBytes(state.replay.shotAtPins);
+    const std::vector<uint8_t> second = shotRecordBytes(state.replay.shotAtThrow);
+    bytes.insert(bytes.end(), second.begin(), second.end());
+    return writeFileAtomically(pathForSpelling(kShotFile, folder), bytes);
+}
+
+void loadShotAndReplayPins(GameState& state, Assets& assets, Audio& audio, const std::filesystem::path& folder)
+{
+    const std::optional<std::vector<uint8_t>> bytes = readShotFile(folder);
+    if (!bytes) return;
+    ByteReader reader(*bytes);
+    const std::optional<ShotRecord> pins = readShotRecord(reader);
+    if (!pins) return;
+    state.replay.shotAtPins = *pins;
+    replayFromPins(state, assets, audio, state.replay.shotAtPins);
+}
+
+void loadShotAndReplayThrow(GameState& state, Assets& assets, Audio& audio, const std::filesystem::path& folder)
+{
+    const std::optional<std::vector<uint8_t>> bytes = readShotFile(folder);
+    if (!bytes) return;
+    ByteReader reader(*bytes);
+    const std::optional<ShotRecord> pins = readShotRecord(reader);
+    const std::optional<ShotRecord> atThrow = readShotRecord(reader);
+    if (!pins || !atThrow) return;
+    state.replay.shotAtPins = *pins;
+    state.replay.shotAtThrow = *atThrow;
+    replayFromThrow(state, assets, audio, state.replay.shotAtThrow);
+}
+
+void replayPinsShot(GameState& state)
+{
+    state.delivery.ballPhysicsOn = 0;
+    state.shots.replayRequest = ReplayPins;
+}
+
+void replayThrowShot(GameState& state)
+{
+    if (state.replay.shotAtThrow.valid != 1) return;
+    state.delivery.ballPhysicsOn = 0;
+    state.shots.replayRequest = ReplayThrow;
+}
+
+void startPendingReplay(GameState& state, Assets& assets, Audio& audio)
+{
+    ShotState& shots = state.shots;
+    if (shots.replayRequest == NoReplay || state.delivery.simulationRan != 0) return;
+    if (shots.replayRequest == ReplayPins) replayFromPins(state, assets, audio, state.replay.shotAtPins);
+    else if (shots.replayRequest == ReplayThrow) replayFromThrow(state, assets, audio, state.replay.shotAtThrow);
+    state.delivery.ballPhysicsOn = 1;
+    shots.replayRequest = NoReplay;
+}
+
+void invalidateShots(GameState& state)
+{
+    state.replay.shotAtPins.valid = 0;
+    state.replay.shotAtThrow.valid = 0;
+}

@@ -1,0 +1,100 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "shell/user_files.h"
+
+struct GameState;
+struct Assets;
+class Audio;
+class ByteReader;
+
+// A snapshot of one delivery: enough to put ball, meters, bowler, the rack and the
+// score sheet back as they were. In "saveshot.000" a record is 204 bytes, packed,
+// little-endian, the fields in this order.
+struct ShotRecord {
+    int16_t valid = 0; // 1 when the record holds a shot
+    float ballX = 0;
+    float ballZ = 0;
+    float ballLateralVelocity = 0;
+    float ballForwardSpeed = 0;
+    float ballSideSpin = 0;
+    float ballForwardSpin = 0;
+    float aimX = 0;
+    float aimZ = 0;
+    float power = 0;
+    float spin = 0;
+    float aimAngle = 0;
+    std::array<int16_t, 10> pinInPlay{};
+    std::array<int16_t, 10> pinTurnAngle{}; // whole degrees about the vertical
+    float bowlerX = 0;
+    float bowlerZ = 0;
+    float ballLift = 0; // above the rolling height
+    std::array<int16_t, kFrames> frameTotals{};
+    std::array<int16_t, kDeliveries> marks{};
+    std::array<int16_t, kDeliveries> splitFlags{};
+    int16_t ballIndex = 0;
+};
+
+inline constexpr size_t kShotRecordSize = 204;
+inline constexpr size_t kShotFileSize = 2 * kShotRecordSize;
+inline constexpr char kShotFile[] = "saveshot.000";
+
+enum ReplayRequest : int16_t { NoReplay = 0, ReplayPins = 1, ReplayThrow = 2 };
+
+// The two snapshots of the current delivery, and the real game put aside while a
+// replay runs (the request and the held flag are in ShotState).
+struct ShotReplayState {
+    ShotRecord shotAtThrow; // at the throw click, before the throw is committed
+    ShotRecord shotAtPins;  // when the ball first comes within 200 of the head pin
+    ShotRecord replayBackup;
+    // One latch per shot key: S, L, K, R, T act once per press.
+    std::array<uint8_t, 5> keyLatches{};
+};
+
+std::vector<uint8_t> shotRecordBytes(const ShotRecord& record);
+// The next 204 bytes as a record. Nothing when they are short, or when a value lies
+// outside what a delivery can hold (pins' flags and turns, score marks and totals,
+// the delivery slot, a ball off the lane, meters outside their travel, a value that
+// is not a finite number): installing such a record would index the mark models or
+// put the ball where the physics never goes.
+std::optional<ShotRecord> readShotRecord(ByteReader& reader);
+
+// Fills every field from the current state; valid = 1.
+void captureShot(const GameState& state, ShotRecord& record);
+// The physics step's capture, once per delivery when the ball passes z 200.
+void takeShotAtPins(GameState& state);
+// The throw click's capture, just before the throw is committed.
+void takeShotAtThrow(GameState& state);
+
+// Install a record and run it like a normal delivery; the first of several replays
+// in a row puts the real game aside. Both do nothing unless the record is valid.
+// From the pins record the ball rolls on from 200 in front of the pins; from the
+// throw record the bowler's run-up starts again from the recorded meters.
+void replayFromPins(GameState& state, Assets& assets, Audio& audio, ShotRecord record);
+void replayFromThrow(GameState& state, Assets& assets, Audio& audio, ShotRecord record);
+// At the end of the pinsetter cycle, where the next delivery is prepared: after a
+// replay the real game's sheet and rack come back.
+void restoreAfterReplay(GameState& state);
+
+// "saveshot.000" holds the pins record then the throw record, 408 bytes. S writes
+// nothing unless the pins record is valid. L and K install records only when the
+// file holds them whole and sound (L the first one, K both), and then replay; a
+// short or damaged file leaves the game as it was.
+// These are the keys S, L and K; the ball's simulation is left as it was.
+bool saveShots(const GameState& state, const std::filesystem::path& folder = ".");
+void loadShotAndReplayPins(GameState& state, Assets& assets, Audio& audio, const std::filesystem::path& folder = ".");
+void loadShotAndReplayThrow(GameState& state, Assets& assets, Audio& audio, const std::filesystem::path& folder = ".");
+// R and T: the simulation stops and the replay waits until the physics step has seen
+// it stopped. T asks only when the throw record is valid.
+void replayPinsShot(GameState& state);
+void replayThrowShot(GameState& state);
+// Starts a pending R or T replay once the simulation has stopped, then switches the
+// simulation on (also when the record was invalid and nothing was replayed).
+void startPendingReplay(GameState& state, Assets& assets, Audio& audio);
+// A new game: both records invalid.
+void invalidateShots(GameState& state);

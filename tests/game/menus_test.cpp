@@ -1,0 +1,368 @@
+// The title menus as the player uses them: the renderer's hover test once per frame,
+// then one tick of the game logic, with clicks and Escape given between frames.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "audio/sound_ids.h"
+#include "game/flow.h"
+#include "game/game_state.h"
+#include "game/menus.h"
+#include "game/tick.h"
+#include "shell/assets.h"
+#include "support/recording_audio.h"
+
+namespace {
+using Op = RecordingAudio::Op;
+constexpr SoundHandle kTitleMusic = 7;
+
+class TitleScreen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        assets.ballCount = 3;
+        state.music.titleMusic = kTitleMusic;
+        enterTitle(state);
+        state.tick.fadeAlpha = 0;
+        state.tick.fadingIn = 0;
+    }
+
+    void frame()
+    {
+        updateHover(state, audio);
+        simulationTick(state, assets, audio);
+    }
+    // Frames until done() holds; the number run, or -1 when it never did.
+    int runUntil(const std::function<bool()>& done, int limit = 5000)
+    {
+        for (int n = 0; n < limit; ++n) {
+            if (done()) return n;
+            frame();
+        }
+        return done() ? limit : -1;
+    }
+    void pointAt(float x, float y)
+    {
+        state.controls.cursorX = x;
+        state.controls.cursorY = y;
+    }
+    void pointInside(const MenuButton& button) { pointAt(button.x + 1.6f, button.y - 1.6f); }
+    void pointAtMain(int i)
+    {
+        const ButtonPosition at = mainButtonPosition(state.title.menuArc[i]);
+        pointAt(at.x + 1.6f, at.y - 1.6f);
+    }
+    void pointAway() { pointAt(-13, -9); }
+    void click()
+    {
+        state.input.leftButtonClicked = 1;
+        frame();
+    }
+    void clickMain(int i)
+    {
+        pointAtMain(i);
+        click();
+    }
+    void clickButton(const MenuButton& button)
+    {
+        pointInside(button);
+        click();
+    }
+    void pressEscape()
+    {
+        state.input.keys[VkEscape] = 1;
+        frame();
+        state.input.keys[VkEscape] = 0;
+        frame();
+    }
+    bool mainMenuIn() const { return state.title.menuArc == kMenuArcShown; }
+    bool noPageOpen() const
+    {
+        return !state.screen.ballPageOpen && !state.screen.highScoresOpen && !state.screen.optionsOpen;
+    }
+    bool pageIdle() const { return state.screen.pageSlide == kPageIdle && state.screen.optionsSlide == kPageIdle; }
+    // From the idle main menu to the idle page of main button i (not Quit).
+    void openPage(int i)
+    {
+        ASSERT_GE(runUntil([&] { return mainMenuIn(); }), 0);
+        clickMain(i);
+        pointAway();
+        ASSERT_GE(runUntil([&] { return !noPageOpen() && pageIdle(); }), 0);
+    }
+
+    GameState state;
+    Assets assets;
+    RecordingAudio audio;
+};
+
+TEST_F(TitleScreen, PlayClickSlidesTheButtonsOutInTheirStaggerThenTheBallPageIn)
+{
+    ASSERT_GE(runUntil([&] { return mainMenuIn(); }), 0);
+    pointAtMain(MainPlay);
+    frame();
+    EXPECT_EQ(state.title.hoveredButton, MainPlay);
+    audio.clear();
+    click();
+    EXPECT_EQ(audio.plays(SoundButtonPicked), 1u);
+    EXPECT_EQ(state.screen.menuChoice, MainPlay);
+    pointAway();
+
+    // Button i < 3 starts only once button i + 1 has passed its stagger value.
+    std::vector<std::array<float, 4>> arcs{state.title.menuArc};
+    while (noPageOpen() && arcs.size() < 5000) {
+        frame();
+        arcs.push_back(state.title.menuArc);
+    }
+    ASSERT_EQ(state.screen.ballPageOpen, 1);
+    EXPECT_EQ(state.screen.mainMenuSlide, -1);
+    EXPECT_EQ(state.title.menuArc, kMenuArcHidden);
+    std::array<size_t, 4> firstMove{};
+    for (int i = 0; i < 4; ++i) {
+        size_t t = 1;
+        while (arcs[t][i] == arcs[t - 1][i]) ++t;
+        firstMove[i] = t;
+    }
+    EXPECT_LT(firstMove[3], firstMove[2]);
+    EXPECT_LT(firstMove[2], firstMove[1]);
+    EXPECT_LT(firstMove[1], firstMove[0]);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GT(arcs[firstMove[i]][i + 1], kMenuArcStagger[i + 1]) << i;
+        EXPECT_LE(arcs[firstMove[i] - 1][i + 1], kMenuArcStagger[i + 1]) << i;
+    }
+
+    // The page starts at its hidden layout and slides in; the right arrow arrives last.
+    const TitleState& t = state.title;
+    EXPECT_EQ(state.screen.pageSlide, kPageSlidingIn);
+    EXPECT_FLOAT_EQ(t.rightArrowButton.x, 40);
+    const int frames = runUntil([&] { return state.screen.pageSlide == kPageIdle; });
+    EXPECT_NEAR(frames, 300, 1); // 30 units at 0.1 a tick
+    for (const MenuButton* b : {&t.playButton, &t.backButton, &t.leftArrowButton, &t.rightArrowButton,
+                                &t.ballPreview, &t.selectBallLabel})
+        EXPECT_EQ(b->x, b->shownX);
+    EXPECT_EQ(t.selectBallLabel.y, 4.5f);
+}
+
+TEST_F(TitleScreen, ArrowsCycleTheBallChoice)
+{
+    struct Case {
+        int16_t ballCount;
+        std::vector<BallPageButton> clicks;
+        std::vector<int16_t> choices;
+    };
+    const std::vector<Case> cases{
+        {3, {BallRightArrow, BallRightArrow, BallRightArrow, BallLeftArrow}, {1, 2, 0, 2}},
+        {1, {BallRightArrow, BallLeftArrow}, {0, 0}},
+        // No design found at all: the choice must stay an index, never -1.
+        {0, {BallLeftArrow, BallRightArrow}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        state = GameState{};
+        SetUp();
+        assets.ballCount = c.ballCount;
+        openPage(MainPlay);
+        for (size_t k = 0; k < c.clicks.size(); ++k) {
+            clickButton(c.clicks[k] == BallRightArrow ? state.title.rightArrowButton : state.title.leftArrowButton);
+            EXPECT_EQ(state.options.ballChoice, c.choices[k]) << c.ballCount << " balls, click " << k;
+            EXPECT_EQ(state.screen.menuChoice, c.clicks[k]);
+        }
+        EXPECT_EQ(state.screen.ballPageOpen, 1); // the arrows never close the page
+    }
+}
+
+// Back (a click, or Escape) on each page: the page slides out and the main menu in.
+TEST_F(TitleScreen, BackOnEveryPageReturnsToTheMainMenu)
+{
+    for (bool escape : {false, true}) {
+        for (int page : {MainPlay, MainHighScores, MainOptions}) {
+            state = GameState{};
+            SetUp();
+            openPage(page);
+            if (page == MainPlay) clickButton(state.title.rightArrowButton); // a choice Escape must keep
+            const int16_t choice = state.screen.menuChoice;
+            if (escape) pressEscape();
+            else clickButton(state.title.backButton);
+            pointAway();
+            ASSERT_GE(runUntil([&] { return noPageOpen(); }), 0) << page << escape;
+            EXPECT_EQ(state.screen.mainMenuSlide, 1);
+            if (page == MainPlay) {
+                EXPECT_EQ(state.screen.menuChoice, escape ? choice : int16_t{BallBack});
+            }
+            EXPECT_EQ(state.tick.fadeOutRequested, 0);
+            EXPECT_GE(runUntil([&] { return mainMenuIn(); }), 0) << page << escape;
+        }
+    }
+}
+
+TEST_F(TitleScreen, HighScoreRowsLeaveInTurnAndBackMovesOnlyBriefly)
+{
+    openPage(MainHighScores);
+    clickButton(state.title.backButton);
+    pointAway();
+    std::array<float, 5> before = state.title.highScoreRowX;
+    float backBefore = state.title.backButton.x;
+    float backTravel = 0;
+    std::array<bool, 5> started{};
+    while (state.screen.highScoresOpen) {
+        frame();
+        const std::array<float, 5>& rows = state.title.highScoreRowX;
+        for (int r = 0; r < 5; ++r) {
+            if (started[r] || rows[r] == before[r]) continue;
+            started[r] = true;
+            if (r > 0) {
+                // Exactly when the row before passed 7.
+                EXPECT_GT(rows[r - 1], 7) << r;
+                EXPECT_LE(before[r - 1], 7) << r;
+            }
+        }
+        if (state.screen.highScoresOpen) {
+            backTravel += state.title.backButton.x - backBefore;
+            backBefore = state.title.backButton.x;
+        }
+        before = rows;
+    }
+    EXPECT_TRUE(started[4]);
+    EXPECT_LE(backTravel, 3.25f);
+    EXPECT_EQ(state.title.backButton.x, state.title.backButton.hiddenX);
+    EXPECT_EQ(state.screen.mainMenuSlide, 1);
+}
+
+TEST_F(TitleScreen, QuitSlidesTheMenuOutAndFadesToBlack)
+{
+    ASSERT_GE(runUntil([&] { return mainMenuIn(); }), 0);
+    clickMain(MainQuit);
+    pointAway();
+    ASSERT_GE(runUntil([&] { return state.tick.fadeOutDone == 1; }), 0);
+    EXPECT_EQ(state.title.menuArc, kMenuArcHidden);
+    EXPECT_TRUE(noPageOpen());
+    EXPECT_EQ(state.tick.fadeAlpha, 1.0f);
+}
+
+TEST_F(TitleScreen, EscapeOnTheMainMenuIsQuit)
+{
+    ASSERT_GE(runUntil([&] { return mainMenuIn(); }), 0);
+    pressEscape();
+    EXPECT_EQ(state.screen.menuChoice, MainQuit);
+    EXPECT_GE(runUntil([&] { return state.tick.fadeOutDone == 1; }), 0);
+}
+
+TEST_F(TitleScreen, PlayOnTheBallPageFadesOutOnceTheLabelIsOutAndOnlyOnce)
+{
+    openPage(MainPlay);
+    clickButton(state.title.playButton);
+    EXPECT_EQ(state.screen.menuChoice, BallPlay);
+    // A second click on Play while it slides away restarts nothing.
+    pointInside(state.title.playButton);
+    click();
+    EXPECT_EQ(state.screen.pageSlide, kPageSlidingOut);
+    pointAway();
+    const MenuButton& label = state.title.selectBallLabel;
+    ASSERT_GE(runUntil([&] { return state.tick.fadeOutRequested == 1; }), 0);
+    EXPECT_EQ(label.x, label.hiddenX);
+    ASSERT_GE(runUntil([&] { return state.tick.fadeOutDone == 1; }), 0);
+    // The page stays open for the start of the game; the main menu does not come back.
+    EXPECT_GE(runUntil([&] { return state.title.leftArrowButton.x == state.title.leftArrowButton.hiddenX; }), 0);
+    EXPECT_EQ(state.screen.ballPageOpen, 1);
+    EXPECT_EQ(state.title.menuArc, kMenuArcHidden);
+}
+
+TEST_F(TitleScreen, OptionsWrapAndTheMusicVolumeReachesTheTitleMusicAtOnce)
+{
+    state.options.houseSize = 4;
+    state.options.musicVolume = 4;
+    openPage(MainOptions);
+    clickButton(state.title.houseSizeButton);
+    EXPECT_EQ(state.options.houseSize, 0);
+    clickButton(state.title.houseSizeButton);
+    EXPECT_EQ(state.options.houseSize, 1);
+
+    audio.clear();
+    clickButton(state.title.musicVolumeButton);
+    EXPECT_EQ(state.options.musicVolume, 5);
+    clickButton(state.title.musicVolumeButton);
+    EXPECT_EQ(state.options.musicVolume, 0);
+    const std::vector<RecordingAudio::Call> volumes = audio.callsOf(Op::SetStreamVolume, kTitleMusic);
+    ASSERT_EQ(volumes.size(), 2u);
+    EXPECT_EQ(volumes[0].volume, 100);
+    EXPECT_EQ(volumes[1].volume, 0);
+    EXPECT_EQ(audio.plays(SoundButtonPicked), 2u);
+}
+
+TEST_F(TitleScreen, HoverSoundPlaysOnceOnEnteringAButton)
+{
+    ASSERT_GE(runUntil([&] { return mainMenuIn(); }), 0);
+    audio.clear();
+    pointAtMain(MainPlay);
+    frame();
+    frame();
+    EXPECT_EQ(audio.plays(SoundButtonOver), 1u);
+    EXPECT_EQ(audio.callsOf(Op::Play, SoundButtonOver)[0].volume, 50);
+    pointAtMain(MainHighScores);
+    frame();
+    frame();
+    EXPECT_EQ(audio.plays(SoundButtonOver), 2u);
+    EXPECT_EQ(state.title.hoveredButton, MainHighScores);
+    EXPECT_EQ(state.title.menuGrowTarget, (std::array<float, 4>{0, 1, 0, 0}));
+    pointAway();
+    frame();
+    EXPECT_EQ(state.title.hoveredButton, -1);
+    pointAtMain(MainHighScores);
+    frame();
+    EXPECT_EQ(audio.plays(SoundButtonOver), 3u);
+    // The growth eases towards the target and stops there.
+    EXPECT_GE(runUntil([&] { return state.title.menuGrow[MainHighScores] == 1.0f; }, 100), 20);
+    frame();
+    EXPECT_EQ(state.title.menuGrow[MainHighScores], 1.0f);
+}
+
+TEST_F(TitleScreen, HoverOnAPageSetsOnlyThatButtonsTarget)
+{
+    openPage(MainOptions);
+    pointInside(state.title.backButton);
+    frame();
+    EXPECT_EQ(state.title.hoveredButton, OptionsBack);
+    EXPECT_EQ(state.title.backButton.growTarget, 1);
+    EXPECT_EQ(state.title.houseSizeButton.growTarget, 0);
+    EXPECT_EQ(state.title.musicVolumeButton.growTarget, 0);
+    pointAway();
+    frame();
+    EXPECT_EQ(state.title.backButton.growTarget, 0);
+    // A click with nothing under the cursor does nothing, and makes no sound.
+    audio.clear();
+    const GameState before = state;
+    click();
+    EXPECT_EQ(audio.plays(SoundButtonPicked), 0u);
+    EXPECT_EQ(state.screen.optionsSlide, before.screen.optionsSlide);
+    EXPECT_EQ(state.options.houseSize, before.options.houseSize);
+}
+
+TEST_F(TitleScreen, ClickWhileTheMenuSlidesInReversesIt)
+{
+    // Right after entering the title the buttons are still coming in.
+    runUntil([&] { return state.title.menuArc[MainQuit] < 12; });
+    ASSERT_FALSE(mainMenuIn());
+    clickMain(MainQuit);
+    const float arc = state.title.menuArc[MainQuit];
+    frame();
+    EXPECT_GT(state.title.menuArc[MainQuit], arc);
+    EXPECT_EQ(state.screen.mainMenuSlide, 0);
+}
+
+TEST(MenuButton, HitTestIsTheOpenSquareBelowAndRightOfTheCorner)
+{
+    MenuButton b;
+    initButton(b, 2, 1, 10);
+    EXPECT_EQ(b.x, 12);
+    EXPECT_EQ(b.hiddenX, 12);
+    b.x = 2;
+    EXPECT_TRUE(hitTest(b, 3, 0));
+    for (auto [x, y] : {std::pair{2.0f, 0.0f}, {5.25f, 0.0f}, {3.0f, 1.0f}, {3.0f, -2.25f}, {1.9f, 0.5f}})
+        EXPECT_FALSE(hitTest(b, x, y)) << x << "," << y;
+    b.growTarget = 1;
+    for (int i = 0; i < 24; ++i) updateGrow(b, 4);
+    EXPECT_NEAR(b.grow, 0.96f, 1e-5f);
+    updateGrow(b, 4);
+    updateGrow(b, 4);
+    EXPECT_EQ(b.grow, 1.0f);
+}
+} // namespace
