@@ -10,7 +10,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from gamekit import GameFolder, flat_quad_ms3d, display_settings, find_window, pixel, screenshot, send_close_request, start_game, wait_exit
+from gamekit import GameFolder, close_and_wait, flat_quad_ms3d, display_settings, find_window, pixel, screenshot, start_game
 
 WIDTH, HEIGHT = 1024, 768
 
@@ -54,8 +54,7 @@ def main():
             time.sleep(0.15)
             subprocess.run(["xdotool", "keyup", "F1"], check=True)
             time.sleep(0.15)
-        send_close_request(window)
-        code, out, err = wait_exit(game)
+        code, out, err = close_and_wait(window, game)
         if code != 0:
             failures.append("exit code %s: %s" % (code, err))
         options = folder.read("user.cfg")
