@@ -6,7 +6,8 @@
 // for the real game; a silent one stands in when sound is off, and tests record calls.
 //
 // Sounds are addressed by their index in the sound bank (the order they were loaded
-// in); music streams by the handle loadSound returned for them.
+// in); music streams by the handle loadSound returned for them. Handle 0 is a failed
+// load: every call on it does nothing.
 using SoundHandle = uint32_t;
 
 enum class SoundKind { Sample = 0, Stream = 1 };
@@ -27,11 +28,14 @@ public:
     virtual void playSound(int index, int volume, int pan) = 0;
     virtual void stopSound(int index) = 0;
 
+    // Streams decode while they play. playStream goes on from where the stream was
+    // stopped, or from the top once it has played to its end; isStreamPlaying turns
+    // false when a stream not looping ends, is stopped or freed.
     virtual void freeStream(SoundHandle stream) = 0;
     virtual void playStream(SoundHandle stream, bool loop) = 0;
     virtual void stopStream(SoundHandle stream) = 0;
     virtual void rewindStream(SoundHandle stream) = 0;
-    virtual void setStreamVolume(SoundHandle stream, int volume) = 0;
+    virtual void setStreamVolume(SoundHandle stream, int volume) = 0; // 0..100
     virtual bool isStreamPlaying(SoundHandle stream) = 0;
 };
 

@@ -1,5 +1,22 @@
 #include "audio/sound_bank.h"
 
-std::unique_ptr<Audio> startAudio(bool) { return std::make_unique<SilentAudio>(); }
-void loadStartupSounds(Audio&) {}
-void startTitleMusic(Audio&, const UserOptions&) {}
+#include "audio/playlist.h"
+#include "shell/user_files.h"
+
+void loadStartupSounds(Audio& audio, MusicState& music)
+{
+    for (size_t index = 0; index < kStartupSounds.size(); ++index) {
+        const StartupSound& sound = kStartupSounds[index];
+        const SoundHandle handle = audio.loadSound(sound.path, sound.kind, sound.maxPlaybacks, sound.flags);
+        if (index == SoundTitleMusic) music.titleMusic = handle;
+        if (index >= SoundFirstTune && index < SoundFirstTune + kPlaylistSlots) {
+            music.musicStreams[index - SoundFirstTune] = handle;
+        }
+    }
+}
+
+void startTitleMusic(Audio& audio, const MusicState& music, const UserOptions& options)
+{
+    audio.setStreamVolume(music.titleMusic, musicLevel(options.musicVolume));
+    audio.playStream(music.titleMusic, true);
+}

@@ -1,6 +1,10 @@
 #pragma once
 #include "audio/playlist.h"
+#include "game/camera_state.h"
+#include "game/delivery_state.h"
+#include "game/throw_state.h"
 #include "game/tick_state.h"
+#include "physics/lane_state.h"
 #include "shell/input_state.h"
 #include "shell/random.h"
 #include "shell/shell_state.h"
@@ -16,4 +20,8 @@ struct GameState {
     HighScoreTable highScores;
     TickState tick;
     MusicState music;
+    DeliveryState delivery;
+    ThrowState throwing;
+    CameraState camera;
+    LaneState lane;
 };

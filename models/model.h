@@ -127,8 +127,8 @@ public:
     // Texture names are looked up inside dataFolder; names that would leave it are refused.
     void loadTextures(const std::filesystem::path& dataFolder = "data");
     void freeTextures();
+    // Draws every mesh at the current modelview matrix, advancing a running animation first.
     void draw(DrawMode mode = DrawMode::Normal);
-    void drawMesh(int index) const;
 
     std::vector<Mesh> meshes;
     std::vector<Material> materials;
@@ -148,6 +148,9 @@ protected:
     void clear();
 
 private:
+    // One GL_TRIANGLES batch of one mesh, skinned on the CPU; draw calls it with the
+    // animation lock held.
+    void drawMesh(int index) const;
     void restartLocked();
     void advanceLocked();
 

@@ -1,18 +1,111 @@
 #pragma once
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "models/ms3d_model.h"
+
+inline constexpr int kMaxBalls = 50;
 
 // Every model the game draws, created and loaded once at start-up and kept until the
 // program ends. A model whose file is missing stays empty and draws nothing.
 struct Assets {
+    // Menu buttons, all from data/Button_Play.ms3d with their own picture.
+    Ms3dModel playButtonModel;
+    Ms3dModel highScoresButtonModel;
+    Ms3dModel optionsButtonModel;
+    Ms3dModel quitButtonModel;
+    Ms3dModel backButtonModel;
+    Ms3dModel leftArrowButtonModel;
+    Ms3dModel rightArrowButtonModel;
+    std::array<Ms3dModel, 5> houseSizeButtonModels;   // by houseSize
+    std::array<Ms3dModel, 6> musicVolumeButtonModels; // by musicVolume
+
+    // Mouse instruction graphics, also from data/Button_Play.ms3d, masked.
+    Ms3dModel mouseGraphicModel;
+    Ms3dModel mouseGraphicButtonDownModel;
+    Ms3dModel mouseGraphicArrowModel;
+    Ms3dModel mouseGraphicRightArrowModel;
+    Ms3dModel mouseGraphicLeftArrowModel;
+    std::array<Ms3dModel, 5> mouseGraphicInstModels;
+
+    Ms3dModel mouseCursorModel;
+    Ms3dModel selectBallModel;
+    Ms3dModel gameOverModel;
+    Ms3dModel clickDoneModel;
+    Ms3dModel highScoresPanelModel;
+    Ms3dModel pinModel;
+    Ms3dModel pinShadowModel;
+    Ms3dModel pinSetterModel;
+    Ms3dModel pinSweeperModel;
+    Ms3dModel titleScreenOverlayModel;
+    Ms3dModel titleScreenScrollerModel;
+    Ms3dModel collisionSphereModel;
+    Ms3dModel collisionSphereSmallModel;
+    Ms3dModel ballReturnModel;
+    Ms3dModel ballReturnWheelModel;
+    Ms3dModel alphaBallShadowModel;
+    Ms3dModel ballModel;
+    Ms3dModel ballShineModel;
+    Ms3dModel ballShadowModel;
+    Ms3dModel ballShadowAlphaModel;
+    Ms3dModel gutterShadowModel;
+    Ms3dModel laneModel;
+    Ms3dModel laneRightWallModel;
+    Ms3dModel laneLeftWallModel;
+    Ms3dModel arrowModel;
+    Ms3dModel goldDotsModel;
+    Ms3dModel powerSidesModel;
+    Ms3dModel powerBaseModel;
+    Ms3dModel powerMeterModel;
+    Ms3dModel arrowBaseModel;
+    Ms3dModel arrowMidModel;
+    Ms3dModel arrowHeadModel;
     Ms3dModel bowlerModel;
     Ms3dModel bowlerExcitementModel;
     Ms3dModel bowlerLetdownModel;
     Ms3dModel bowlerWithBallModel;
     Ms3dModel bowlerGettingBallModel;
     Ms3dModel bowlerGettingBallNoBallModel;
+    Ms3dModel scoreBoardModel;
+    Ms3dModel scoreBoardGoldModel;
+
+    std::array<Ms3dModel, 10> redLightModels;
+
+    // The selectable balls: data/ball0000.bmp, ball0001.bmp ... up to the first gap.
+    std::array<Ms3dModel, kMaxBalls> ballModels;
+    std::array<std::string, kMaxBalls> ballTextureNames;
+    int16_t ballCount = 0;
+
+    // Scoreboard marks: 0-9 pins, 10 strike, 11 spare, 12 miss, 13 split.
+    std::array<Ms3dModel, 14> numberModels;
 };
 
-// Creates and loads every model of the manifest (before any window exists).
-void loadAssetModels(Assets& assets);
-// Loads every model's textures (needs the OpenGL context).
-void loadAllTextures(Assets& assets);
+// One model of the manifest: its name as the game knows it, its file as the game
+// spells it, and the pictures it takes instead of the shared file's.
+struct AssetEntry {
+    std::string name;
+    Ms3dModel* model = nullptr;
+    std::string file;
+    std::string oldTexture, newTexture; // empty: no replacement
+    std::string oldAlphaMap, newAlphaMap;
+};
+
+// The fixed models in creation order: the first kEntriesBeforeBalls come before the
+// balls, the number models after them.
+inline constexpr size_t kEntriesBeforeBalls = 78;
+std::vector<AssetEntry> assetManifest(Assets& assets);
+
+// Creates and loads every model of the manifest (before any window exists), the
+// balls by probing data/ball%04d.bmp. A ballChoice not below ballCount becomes 0.
+// File names are resolved inside gameFolder ignoring case.
+void loadAssetModels(Assets& assets, int16_t& ballChoice, LoadReporter report = reportToStandardError,
+                     const std::filesystem::path& gameFolder = ".");
+
+// Loads every model's textures from gameFolder's data folder (needs the OpenGL
+// context; kegrush_platform).
+void loadAllTextures(Assets& assets, const std::filesystem::path& gameFolder = ".");
+// The game's reporter: the failure on standard error, then the "Error" message box.
+void reportModelFailureInBox(const std::string& path, const std::string& failure);

@@ -1,5 +1,6 @@
 // The game program: start-up in a fixed order, the main loop on this thread, the
 // simulation tick on a thread of its own, and the shutdown.
+#include "audio/mixer_audio.h"
 #include "audio/playlist.h"
 #include "audio/sound_bank.h"
 #include "game/flow.h"
@@ -76,7 +77,13 @@ int main(int, char**)
     loadUserOptions(pathForSpelling(kUserOptionsFile), state.options);
 
     auto assets = std::make_unique<Assets>();
-    loadAssetModels(*assets);
+    loadAssetModels(*assets, state.options.ballChoice, reportModelFailureInBox);
+    // The game always shows a chosen ball; without any ball design it cannot run.
+    if (assets->ballCount == 0) {
+        showMessageBox("Error", "No ball design was found: the game needs at least data/ball0000.bmp.");
+        SDL_Quit();
+        return 1;
+    }
 
     OpenedDisplay display = openDisplay("Kegrush", folder / "config");
     if (!display.windowCreated) {
@@ -89,14 +96,15 @@ int main(int, char**)
     scanMusicFolder(state.music);
     loadHighScores(pathForSpelling(kHighScoreFile), state.highScores);
     std::unique_ptr<Audio> audio = startAudio(display.settings.soundEnabled == 1);
-    loadStartupSounds(*audio);
+    loadStartupSounds(*audio, state.music);
 
     enterTitle(state);
     newGame(state);
-    prepareLane(state);
+    prepareLane(state, *assets);
     loadAllTextures(*assets);
-    startTitleMusic(*audio, state.options);
+    startTitleMusic(*audio, state.music, state.options);
     state.shell.tickStep = 4;
+    initPhysicsConstants(state);
 
     TickThread tick;
     tick.start([&shared, &assets, &audio] {
@@ -112,6 +120,7 @@ int main(int, char**)
         saveUserOptions(pathForSpelling(kUserOptionsFile), state.options);
     }
     tick.stop();
+    audio.reset();
     destroyGameWindow();
     SDL_Quit();
     return 0;

@@ -40,6 +40,18 @@ def tiny_bmp(width=2, height=2, rgb=(200, 30, 30)):
     return header + info + pixels
 
 
+# The model files of the game's manifest, and a valid MS3D file holding nothing
+# (header, version 4, no vertices, triangles, groups or materials, 24 fps, no joints).
+MODEL_FILES = [n + ".ms3d" for n in (
+    "Button_Play SelectBall MouseCursor Pin PinShadow PinSetter PinSweeper TitleScreenOverlay "
+    "TitleScreenScroller CollisionSphere CollisionSphere_small BallReturn BallReturnWheel AlphaBallShadow Ball "
+    "BallShine BallShadow BallShadow_alpha GutterShadow Lane Lane_RightWall Lane_LeftWall Arrow GoldDots "
+    "Power_Sides Power_Base Power_Meter Arrow_Base Arrow_Mid Arrow_Head Bowler Bowler_Excitement Bowler_Letdown "
+    "Bowler_with_ball Bowler_gettingball Bowler_gettingball_NoBall ScoreBoard Number0 NumberStrike NumberSpare "
+    "NumberSplit").split() + ["RedLight%d" % d for d in range(10)]]
+EMPTY_MS3D = b"MS3D000000" + struct.pack("<i4H2fiH", 4, 0, 0, 0, 0, 24.0, 0.0, 0, 0)
+
+
 class GameFolder:
     """A fresh game folder holding copies of the built programs (the game finds its
     own folder through /proc/self/exe, so a symlink would point back at the build)."""
@@ -58,6 +70,12 @@ class GameFolder:
             # The game needs at least one ball design to start.
             if not self.exists("data/ball0000.bmp"):
                 self.write("data/ball0000.bmp", tiny_bmp())
+            # Every model file the game loads: each missing one would stop start-up
+            # on its "Couldn't load the model" box.
+            present = {name.lower() for name in os.listdir(self.file("data"))}
+            for name in MODEL_FILES:
+                if name.lower() not in present:
+                    self.write("data/" + name, EMPTY_MS3D)
 
     def file(self, name):
         return os.path.join(self.path, name)

@@ -1,0 +1,79 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "audio/audio.h"
+
+struct Mix_Chunk;
+class StreamDecoder;
+
+struct MixerSettings {
+    // Sound paths are spelled the game's way and resolved from here, ignoring case.
+    std::filesystem::path folder = ".";
+    // Frames per device buffer: 512 at 44100 Hz is 11.6 ms between a play and its sound.
+    int bufferFrames = 512;
+};
+
+// The real sound system: FFmpeg decodes, SDL2_mixer mixes. Effects are decoded into
+// memory at load; each sample owns a run of mixer channels, one per simultaneous
+// playback it allows. Music streams are decoded while they play, inside the mixer's
+// music hook. Only one can be open at a time (SDL2_mixer has one device).
+//
+// Threads: loadSound, playSound, stopSound and the stream calls may come from any
+// thread. The bank and the channel bookkeeping sit behind one lock, so a bank that
+// grows while another thread plays is never read half-moved; the streams behind a
+// second lock that the device's callback takes too.
+class MixerAudio final : public Audio {
+public:
+    // Opens the default output device; nullptr when it cannot be opened.
+    static std::unique_ptr<MixerAudio> open(const MixerSettings& settings = {});
+    ~MixerAudio() override;
+    MixerAudio(const MixerAudio&) = delete;
+    MixerAudio& operator=(const MixerAudio&) = delete;
+
+    SoundHandle loadSound(const std::string& path, SoundKind kind, int maxPlaybacks, uint32_t flags) override;
+    void playSound(int index, int volume, int pan) override;
+    void stopSound(int index) override;
+
+    void freeStream(SoundHandle stream) override;
+    void playStream(SoundHandle stream, bool loop) override;
+    void stopStream(SoundHandle stream) override;
+    void rewindStream(SoundHandle stream) override;
+    void setStreamVolume(SoundHandle stream, int volume) override;
+    bool isStreamPlaying(SoundHandle stream) override;
+
+    int soundBankCount() const;
+    // Mixer channels now sounding (all samples together).
+    int voicesPlaying() const;
+
+    struct Sample;
+    struct Stream;
+
+private:
+    explicit MixerAudio(const MixerSettings& settings);
+    static void mixStreams(void* self, unsigned char* out, int length);
+    Stream* streamOf(SoundHandle handle) const;
+
+    struct Entry {
+        std::unique_ptr<Sample> sample;
+        std::unique_ptr<Stream> stream;
+    };
+
+    MixerSettings settings_;
+
+    mutable std::mutex bankLock_;
+    std::vector<Entry> bank_;
+    std::vector<uint64_t> channelStarted_; // per mixer channel: order of its last start
+    uint64_t playsStarted_ = 0;
+    int channelCount_ = 0;
+
+    std::mutex streamLock_;
+    std::vector<Stream*> streams_;
+    std::vector<int16_t> mixScratch_;
+};
+
+// Opens the device when sound is on; otherwise (or when no device opens) the game
+// runs with a silent backend and nothing is opened.
+std::unique_ptr<Audio> startAudio(bool soundEnabled, const MixerSettings& settings = {});

@@ -1,0 +1,28 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+// Where the game and the current delivery stand: the screen, the delivery cycle, and
+// the few values of the ball return, reaction, sweep cycle and shot record that
+// preparing the lane resets.
+struct DeliveryState {
+    int16_t onTitle = 1;
+    int16_t fetchingBall = 0;  // the lane is ready and the ball still on the return
+    int16_t fetchStarted = 0;  // the fetch animation runs
+    uint8_t ballPhysicsOn = 0; // the ball and pin simulation runs
+    uint8_t simulationRan = 0; // the last physics step simulated ball and pins
+    int16_t gameComplete = 0;
+    int16_t ballIndex = 0;
+
+    // End-of-delivery counter: 0 idle; physics steps since the ball hit the back
+    // wall; 10000.. and 30000.. the two sweep cycles; 50000 cycle finished.
+    int32_t settleCounter = 0;
+    int16_t sweepStep = 1;
+    int16_t sweepSoundStep = 0;
+    std::array<int16_t, 10> sweptPins{};
+    int16_t sweepLandCooldown = 0;
+
+    int16_t ballReturnStage = 1; // 0 once the bowler has taken the ball
+    int16_t reactionState = 0;
+    int16_t pinShotTaken = 0; // the pins record of this delivery has been taken
+};

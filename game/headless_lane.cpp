@@ -1,0 +1,128 @@
+#include "game/headless_lane.h"
+
+#include "game/flow_steps.h"
+#include "game/throw.h"
+#include "game/tick.h"
+#include "physics/lane.h"
+#include "physics/step.h"
+
+#include <cstring>
+
+namespace {
+struct Fnv {
+    uint64_t hash = 1469598103934665603ull;
+    template <typename T> void add(const T& value)
+    {
+        unsigned char bytes[sizeof(T)];
+        std::memcpy(bytes, &value, sizeof(T));
+        for (unsigned char b : bytes) hash = (hash ^ b) * 1099511628211ull;
+    }
+    void add(const Quaternion& q)
+    {
+        add(q.w);
+        add(q.x);
+        add(q.y);
+        add(q.z);
+    }
+};
+} // namespace
+
+uint64_t laneFingerprint(const LaneState& lane)
+{
+    Fnv f;
+    const BallState& b = lane.ball;
+    for (float v : {b.ballX, b.ballY, b.ballZ, b.ballLift, b.ballDropSpeed, b.ballLateralVelocity, b.ballForwardSpeed,
+                    b.ballSideSpin, b.ballForwardSpin, b.gutterPosition})
+        f.add(v);
+    for (int16_t v : {b.ballReturnProgress, b.ballPresent, b.gutterSide, b.ballReleased, b.ballAtBackWall}) f.add(v);
+    f.add(b.ballOrientation);
+    for (const Pin& p : lane.pins) {
+        for (float v : {p.x, p.z, p.y, p.velocityX, p.velocityZ, p.pitFallSpeed, p.pitDrop, p.tiltX, p.tiltZ,
+                        p.tiltRateX, p.tiltRateZ, p.lyingLift})
+            f.add(v);
+        for (int16_t v : {p.pitState, p.edgeTilt, p.turnAngle, p.inPlay, p.ballHitTimer}) f.add(v);
+        for (int16_t v : p.clinkTimers) f.add(v);
+        f.add(p.orientation);
+        for (const Quaternion& c : p.sphereCentres) f.add(c);
+    }
+    return f.hash;
+}
+
+void useStandInAnimation(Model& model)
+{
+    model.totalFrames = 60;
+    model.animationFps = 30;
+    model.totalTime = 2000;
+}
+
+HeadlessLane::HeadlessLane(Audio& audio)
+    : audio_(audio), assets_(std::make_unique<Assets>()), state_(std::make_unique<GameState>())
+{
+    for (Model* model : {static_cast<Model*>(&assets_->bowlerModel), static_cast<Model*>(&assets_->bowlerWithBallModel),
+                         static_cast<Model*>(&assets_->bowlerGettingBallModel),
+                         static_cast<Model*>(&assets_->bowlerGettingBallNoBallModel)}) {
+        model->setTimer(std::make_unique<GameTimeTimer>(clock_));
+        if (model->totalFrames == 0) useStandInAnimation(*model);
+    }
+}
+
+void HeadlessLane::prepare(const ThrowInputs& inputs)
+{
+    *state_ = GameState{};
+    GameState& state = *state_;
+    state.shell.tickStep = 4;
+    initPhysicsConstants(state);
+    seedRandom(state.random, inputs.seed);
+    buildGutterPath(state);
+    state.delivery.onTitle = 0;
+    state.tick.fadeAlpha = 0;
+    state.tick.fadingIn = 0;
+    placePins(state, lane::kPinDeckY, 1);
+    prepareLane(state, *assets_);
+    // The bowler has fetched the ball and stands at its x.
+    state.delivery.fetchingBall = 0;
+    state.delivery.ballReturnStage = 0;
+    state.tick.hintState = 2;
+    state.lane.ball.ballX = inputs.ballX;
+    state.throwing.bowlerX = inputs.ballX - 10;
+}
+
+void HeadlessLane::throwBall(const ThrowInputs& inputs)
+{
+    ThrowState& throwing = state_->throwing;
+    throwing.aimX = inputs.aimX;
+    throwing.aimZ = aimZFor(inputs.aimX);
+    throwing.power = inputs.power;
+    throwing.spin = inputs.spin;
+    throwing.aimAngle = inputs.aimAngle ? *inputs.aimAngle
+                                        : aimAngleFor(state_->lane.ball.ballX, throwing.aimX, throwing.aimZ);
+    throwing.throwPhase = 3;
+    releaseThrowClick(*state_, *assets_);
+}
+
+void HeadlessLane::step()
+{
+    physicsStep(*state_, *assets_, audio_);
+    clock_.nowMs += state_->shell.tickStep;
+}
+
+void HeadlessLane::tick()
+{
+    simulationTick(*state_, *assets_, audio_);
+    clock_.nowMs += state_->shell.tickStep;
+}
+
+bool HeadlessLane::deliveryRecorded() const
+{
+    return state_->delivery.settleCounter == settleStepsUntilRecorded(*state_);
+}
+
+int HeadlessLane::runDelivery(int maxSteps)
+{
+    int steps = 0;
+    while (steps < maxSteps && !deliveryRecorded()) {
+        step();
+        ++steps;
+    }
+    return steps;
+}

@@ -1,0 +1,158 @@
+#include "physics/pins.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "audio/audio.h"
+#include "audio/sound_ids.h"
+#include "game/game_state.h"
+#include "physics/collisions.h"
+
+namespace {
+constexpr int kDefaultVolume = -1;
+
+int lateralPan(float x) { return static_cast<int>(3 * x) / 2; }
+
+bool beyondPitEdge(const Pin& pin, int sphere) { return pin.z + pin.sphereCentres[sphere].z < lane::kPitEdgeZ; }
+
+void slideAcross(Pin& pin, const GameState& state, Audio& audio)
+{
+    pin.x += pin.velocityX;
+    pin.velocityX *= state.lane.constants.pinDamping;
+    const float e0 = pinExtent(pin, 0, Axis::X);
+    const float e3 = pinExtent(pin, 3, Axis::X);
+    const float wall = lane::kDeckWallX, rest = lane::kDeckWallRestX;
+    if (!(e0 <= -wall || e0 >= wall || e3 <= -wall || e3 >= wall)) return;
+    if (state.lane.ball.ballAtBackWall == 0) audio.playSound(SoundPinHitWall, kDefaultVolume, lateralPan(pin.x));
+    float c;
+    if (e0 <= -wall) c = e0 + rest;
+    else if (e0 >= wall) c = e0 - rest;
+    else if (e3 <= -wall) c = e3 + rest;
+    else c = e3 - rest;
+    pin.x -= c;
+    pin.velocityX *= -0.75f;
+    pin.velocityZ *= 0.75f;
+    pin.x += pin.velocityX;
+}
+
+void slideAlong(Pin& pin, const PhysicsConstants& constants)
+{
+    if (pin.z > lane::kDeckFrontZ) pin.velocityZ *= constants.pinLaneDamping;
+    pin.z += pin.velocityZ;
+    pin.velocityZ *= constants.pinDamping;
+    // Each sphere is tested after the previous one's correction.
+    for (int k = 0; k < 4; ++k) {
+        const float w = static_cast<float>(pin.z + pin.sphereCentres[k].z - kPinSphereRadii[k]);
+        if (w < lane::kBackWallZ) {
+            pin.z += lane::kBackWallZ - w;
+            pin.velocityZ *= -0.75f;
+            pin.pitState = 1;
+        }
+    }
+}
+
+void advancePitState(Pin& pin, float s)
+{
+    if (pin.pitState == 0) {
+        if (beyondPitEdge(pin, 0) && beyondPitEdge(pin, 1) && beyondPitEdge(pin, 2)) {
+            pin.pitState = 1;
+        } else if (beyondPitEdge(pin, 0) && beyondPitEdge(pin, 1)) {
+            pin.edgeTilt = 2;
+            pin.pitState = 1;
+        } else if (beyondPitEdge(pin, 0)) {
+            pin.edgeTilt = 1;
+        }
+    } else if (pin.pitState == 1) {
+        pin.pitDrop -= pin.pitFallSpeed;
+        pin.pitFallSpeed += 0.00025f * s;
+        if (pin.pitDrop < -100) {
+            pin.inPlay = 0;
+            pin.pitState = 2;
+        }
+    }
+}
+
+// Straightens the drawn pin as it slides base first over the edge; the tilt angles
+// stay as they are.
+void hangOverEdge(Pin& pin, float s)
+{
+    if (pin.edgeTilt == 1) {
+        reduceTilt(pin.orientation, 0.05f * s);
+        pin.z -= 0.02f;
+    } else if (pin.edgeTilt == 2) {
+        reduceTilt(pin.orientation, 0.25f * s);
+        pin.z -= 0.04f;
+    }
+}
+
+void land(Pin& pin, Audio& audio)
+{
+    pin.tiltRateX = 0;
+    pin.tiltRateZ = 0;
+    audio.playSound(SoundPinLand, kDefaultVolume, lateralPan(pin.x));
+}
+} // namespace
+
+void movePins(GameState& state, Audio& audio)
+{
+    const float s = state.shell.tickStep;
+    for (Pin& pin : state.lane.pins) {
+        if (pin.velocityX != 0) slideAcross(pin, state, audio);
+        if (pin.velocityZ != 0) slideAlong(pin, state.lane.constants);
+        // A pin in the pit cannot slide back onto the deck.
+        if (pin.velocityZ > 0 && (beyondPitEdge(pin, 0) || beyondPitEdge(pin, 1) || beyondPitEdge(pin, 2)))
+            pin.velocityZ = -pin.velocityZ;
+        advancePitState(pin, s);
+        hangOverEdge(pin, s);
+    }
+}
+
+void topplePins(GameState& state, Audio& audio)
+{
+    const float growth = state.lane.constants.tiltGrowthFactor;
+    for (Pin& pin : state.lane.pins) {
+        // The drawn orientation follows last step's rates; a landing turns it back by
+        // the overshoot instead.
+        float ox = pin.tiltRateX;
+        float oz = pin.tiltRateZ;
+        pin.tiltRateX *= growth;
+        pin.tiltRateZ *= growth;
+        if (pin.tiltRateX != 0) pin.tiltX += pin.tiltRateX;
+        if (pin.tiltRateZ != 0) pin.tiltZ += pin.tiltRateZ;
+        if (pin.tiltX > 90) {
+            ox = -(pin.tiltX - 90);
+            pin.tiltX = 90;
+            land(pin, audio);
+        }
+        if (pin.tiltX < -90) {
+            ox = -(pin.tiltX + 90);
+            pin.tiltX = -90;
+            land(pin, audio);
+        }
+        if (pin.tiltZ > 90) {
+            oz = -(pin.tiltZ - 90);
+            pin.tiltZ = 90;
+            land(pin, audio);
+        }
+        if (pin.tiltZ < -90) {
+            oz = -(pin.tiltZ + 90);
+            pin.tiltZ = -90;
+            land(pin, audio);
+        }
+        // A turn by zero is the identity: only the sign of a zero could change.
+        if (ox != 0 || oz != 0) rotate(pin.orientation, ox, 0, oz);
+        clampTilt(pin.orientation);
+        pin.lyingLift = std::max(std::fabs(pin.tiltX), std::fabs(pin.tiltZ)) * (1.0f / 90) * 2.5f;
+    }
+}
+
+void advancePinTimers(GameState& state)
+{
+    for (Pin& pin : state.lane.pins) {
+        for (int16_t& timer : pin.clinkTimers) timer = static_cast<int16_t>(timer + 1);
+        if (pin.ballHitTimer > 0) {
+            pin.ballHitTimer = static_cast<int16_t>(pin.ballHitTimer + 1);
+            if (pin.ballHitTimer > 2500) pin.ballHitTimer = 0;
+        }
+    }
+}

@@ -1,0 +1,114 @@
+// Every public test file decodes to the length the file really holds (not what its
+// headers claim), or is refused without a crash.
+#include "audio/decoder.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+const std::filesystem::path kAudio = std::filesystem::path(KEGRUSH_TESTDATA) / "audio";
+
+struct Expected {
+    const char* file;
+    bool accepted;
+    int rate = 0;
+    int channels = 0;
+    int64_t frames = 0;
+};
+
+// Frames per channel as FFmpeg's own command line decodes them (the folder's README).
+const Expected kFiles[] = {
+    {"wma/silence-1.wma", true, 48000, 2, 178176},
+    {"wma/xmp_data.wma", true, 44100, 1, 4096}, // header duration 2.141 s: one packet only
+    {"wma/silence-2.wma", false},               // WMA Pro
+    {"wma/silence-3.wma", false},               // WMA Lossless
+    {"wma/lossless.wma", false},
+    {"wma/invalid_object_size.wma", false},
+    {"wma/zero_value_properties.wma", false},
+    {"mp3/bladeenc.mp3", true, 44100, 1, 156672},
+    {"mp3/vbr_xing_header.mp3", true, 44100, 1, 172740},
+    {"mp3/silence-44-s.mp3", true, 44100, 2, 164736},
+    {"mp3/silence-22khz-mono-1s.mp3", true, 22050, 1, 23616},
+    {"mp3/mpeg2_22050hz_vbr.mp3", true, 22050, 2, 2205},
+    {"mp3/mpeg25_11025hz_vbr.mp3", true, 11025, 2, 1103},
+    {"mp3/mpeg2.mp3", true, 22050, 1, 112367}, // its Xing header claims 5387 s
+    {"mp3/garbage.mp3", true, 44100, 1, 21888},
+    {"mp3/incomplete.mp3", false},
+    {"wav/coin.wav", true, 22050, 1, 18069},
+    {"wav/spring.wav", true, 22050, 1, 15609},
+    {"wav/buttonfx.wav", true, 22050, 2, 22050},
+    {"wav/sword.wav", true, 44100, 1, 45657},
+    {"wav/test.wav", true, 44100, 2, 44100},
+    {"wav/sound.wav", true, 44100, 1, 24367},
+    {"wav/riff_extra_zero.wav", true, 44100, 2, 5120},
+    {"wav/test-riff-tags.wav", true, 44100, 2, 44100},
+    {"wav/id3_header_with_a_zero_byte.wav", true, 22050, 1, 22050},
+    {"wav/pcm_with_fact_chunk.wav", true, 1000, 2, 3675},
+    {"wav/uint8we.wav", true, 8000, 2, 23493},
+    {"wav/32bit_float.wav", true, 8000, 2, 800},
+    {"wav/24bit_pcm.wav", true, 8000, 2, 800},
+    {"wav/rf64.wav", true, 48000, 2, 2400},
+    {"wav/infloop.wav", true, 11025, 1, 14083},
+    {"wav/alaw.wav", false},
+    {"wav/adpcm_no_byterate.wav", false},
+    {"wav/mp3_audio.wav", false},
+    {"wav/zero-size-chunk.wav", false},
+    {"wav/no_audio_data_uncompressed.wav", false},
+    {"wav/zero_value_properties.wav", false},
+    {"wav/invalid-chunk.wav", false},
+    {"wav/segfault.wav", false},
+};
+
+TEST(Decoder, PublicFilesDecodeToTheirRealLengthOrAreRefused)
+{
+    for (const Expected& expected : kFiles) {
+        SCOPED_TRACE(expected.file);
+        std::string why;
+        std::optional<DecodedSound> sound = decodeSoundFile(kAudio / expected.file, &why);
+        ASSERT_EQ(sound.has_value(), expected.accepted) << why;
+        if (!sound) {
+            EXPECT_FALSE(why.empty());
+            continue;
+        }
+        EXPECT_EQ(sound->sourceRate, expected.rate);
+        EXPECT_EQ(sound->sourceChannels, expected.channels);
+        EXPECT_EQ(sound->sourceFrames, expected.frames);
+        // Resampled to the mixer's rate: the same duration within a few frames.
+        const double mixFrames = double(expected.frames) * kMixRate / expected.rate;
+        EXPECT_NEAR(double(sound->frames()), mixFrames, 2.0 + mixFrames * 1e-4);
+    }
+}
+
+TEST(Decoder, MonoGoesToBothSidesAtFullLevel)
+{
+    std::optional<DecodedSound> mono = decodeSoundFile(kAudio / "wav/sword.wav");
+    ASSERT_TRUE(mono);
+    int peak = 0;
+    for (size_t frame = 0; frame < mono->frames(); ++frame) {
+        ASSERT_EQ(mono->samples[2 * frame], mono->samples[2 * frame + 1]);
+        peak = std::max(peak, std::abs(int(mono->samples[2 * frame])));
+    }
+    // The sword reaches full scale; a -3 dB mix would stay below 23200.
+    EXPECT_GT(peak, 32000);
+}
+
+TEST(Decoder, StreamGivesTheWholeFileFrameByFrameAndRewinds)
+{
+    std::unique_ptr<StreamDecoder> stream = StreamDecoder::open(kAudio / "wma/silence-1.wma");
+    ASSERT_TRUE(stream);
+    std::vector<int16_t> block(512 * kMixChannels);
+    auto readAll = [&] {
+        size_t total = 0;
+        while (size_t got = stream->read(block.data(), 512)) total += got;
+        return total;
+    };
+    const size_t first = readAll();
+    EXPECT_NEAR(double(first), 178176.0 * 44100 / 48000, 4.0);
+    EXPECT_TRUE(stream->atEnd());
+    ASSERT_TRUE(stream->rewind());
+    EXPECT_NEAR(double(readAll()), double(first), 2048.0);
+
+    EXPECT_EQ(StreamDecoder::open(kAudio / "wma/lossless.wma"), nullptr);
+    EXPECT_EQ(StreamDecoder::open(kAudio / "no such file.wma"), nullptr);
+}
+} // namespace

@@ -1,0 +1,346 @@
+// Textures and drawing in a real OpenGL context (the test program runs under Xvfb).
+#include "bmp_writer.h"
+#include "fixtures.h"
+
+#include "models/gl_canvas.h"
+#include "models/texture.h"
+#include "shell/assets.h"
+#include "support/temp_folder.h"
+
+#include <GL/gl.h>
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kSize = 64;
+
+GlCanvas& canvas()
+{
+    static GlCanvas instance(kSize, kSize, "models_gl_tests");
+    return instance;
+}
+
+class Gl : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(canvas().ok()) << canvas().error();
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glDisable(GL_LIGHTING);
+        glDisable(GL_BLEND);
+        glDisable(GL_TEXTURE_2D);
+        glEnable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glColor3f(1, 1, 1);
+        glClearColor(0, 0.5f, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    fs::path data() const { return folder.path() / "data"; }
+    void writePicture(const std::string& name, const Picture& picture) const
+    {
+        folder.write("data/" + name, bmp24(picture));
+    }
+    Rgb pixel(int x, int y) const // y = 0 is the top row of the window
+    {
+        std::vector<uint8_t> all = canvas().readPixels();
+        size_t i = (static_cast<size_t>(y) * kSize + static_cast<size_t>(x)) * 3;
+        return {all[i], all[i + 1], all[i + 2]};
+    }
+    TempFolder folder;
+};
+
+// Texels of a texture as uploaded: the first row is the bottom of the picture.
+std::vector<uint8_t> texels(uint32_t texture, int& width, int& height)
+{
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    std::vector<uint8_t> out(static_cast<size_t>(width * height * 3));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, out.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    return out;
+}
+
+std::vector<uint8_t> texels(uint32_t texture)
+{
+    int w = 0, h = 0;
+    return texels(texture, w, h);
+}
+
+int countTextureNames()
+{
+    int count = 0;
+    for (GLuint name = 1; name < 2000; ++name) count += glIsTexture(name) == GL_TRUE;
+    return count;
+}
+
+Picture gradient(int width, int height)
+{
+    Picture p{width, height, {}};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) p.pixels.push_back({uint8_t(40 * x), uint8_t(60 * y), uint8_t(x == y ? 255 : 7)});
+    }
+    return p;
+}
+
+TEST_F(Gl, PictureArrivesBottomRowFirstFromEitherDepth)
+{
+    // An odd width, so the BMP rows and the texture rows both carry padding.
+    Picture picture = gradient(5, 3);
+    folder.write("data/deep.bmp", bmp24(picture));
+    folder.write("data/Sub/palette.bmp", bmp8(picture));
+    uint32_t deep = loadTexture("deep.bmp", data());
+    uint32_t palette = loadTexture("sub\\PALETTE.bmp", data());
+    ASSERT_NE(deep, 0u);
+    ASSERT_NE(palette, 0u);
+    int width = 0, height = 0;
+    std::vector<uint8_t> got = texels(deep, width, height);
+    ASSERT_EQ(width, 5);
+    ASSERT_EQ(height, 3);
+    for (int row = 0; row < 3; ++row) {
+        for (int x = 0; x < 5; ++x) {
+            Rgb expected = picture.at(x, 2 - row);
+            size_t i = static_cast<size_t>(row * 5 + x) * 3;
+            EXPECT_EQ((Rgb{got[i], got[i + 1], got[i + 2]}), expected) << x << "," << row;
+        }
+    }
+    EXPECT_EQ(texels(palette), got);
+}
+
+TEST_F(Gl, MissingOrEscapingNamesGiveNoTexture)
+{
+    folder.write("outside.bmp", bmp24(solid(2, 2, {1, 2, 3})));
+    folder.write("data/inside.bmp", bmp24(solid(2, 2, {1, 2, 3})));
+    int before = countTextureNames();
+    const std::vector<std::string> names = {"nothing.bmp", "../outside.bmp", "..\\outside.bmp",
+                                            (folder.path() / "outside.bmp").string(), ""};
+    for (const std::string& name : names) {
+        EXPECT_EQ(loadTexture(name, data()), 0u) << name;
+    }
+    EXPECT_EQ(countTextureNames(), before);
+    uint32_t first = loadTexture("inside.bmp", data());
+    uint32_t second = loadTexture("INSIDE.BMP", data());
+    EXPECT_NE(first, 0u);
+    EXPECT_NE(first, second);
+}
+
+TEST_F(Gl, SuiteImagesLoadAndFamiliesGiveIdenticalTexels)
+{
+    const fs::path good = fs::path(KEGRUSH_TESTDATA) / "bmpsuite" / "good";
+    std::map<std::string, std::vector<uint8_t>> byName;
+    for (const fs::directory_entry& entry : fs::directory_iterator(good)) {
+        SDL_Surface* probe = SDL_LoadBMP(entry.path().c_str());
+        if (!probe) continue; // only what SDL itself reads
+        int expectedWidth = probe->w, expectedHeight = probe->h;
+        SDL_FreeSurface(probe);
+        uint32_t texture = loadTexture(entry.path().filename().string(), good);
+        ASSERT_NE(texture, 0u) << entry.path();
+        int width = 0, height = 0;
+        byName[entry.path().stem().string()] = texels(texture, width, height);
+        EXPECT_EQ(width, expectedWidth) << entry.path();
+        EXPECT_EQ(height, expectedHeight) << entry.path();
+    }
+    ASSERT_TRUE(byName.count("rgb24") && byName.count("pal8"));
+    const std::vector<std::vector<std::string>> families = {
+        {"rgb24", "rgb24pal", "rgb32", "rgb32bfdef"},
+        {"pal8", "pal8-0", "pal8rle", "pal8topdown", "pal8os2", "pal8v4", "pal8v5"},
+        {"pal4", "pal4rle"},
+        {"pal1", "pal1wb"},
+        {"rgb16", "rgb16bfdef"},
+        {"rgb16-565", "rgb16-565pal"},
+    };
+    for (const auto& family : families) {
+        for (const std::string& member : family) {
+            if (!byName.count(member)) continue;
+            EXPECT_EQ(byName[member], byName[family[0]]) << member << " differs from " << family[0];
+        }
+    }
+    // rgb24.bmp stores its bottom row first: texel row 0 is its first stored row.
+    std::vector<uint8_t> file = readAll(good / "rgb24.bmp");
+    const std::vector<uint8_t>& rgb24 = byName["rgb24"];
+    for (size_t x = 0; x < 127; ++x) {
+        ASSERT_EQ(rgb24[x * 3 + 0], file[54 + x * 3 + 2]) << x;
+        ASSERT_EQ(rgb24[x * 3 + 2], file[54 + x * 3 + 0]) << x;
+    }
+}
+
+TEST_F(Gl, DamagedFilesGiveNoTextureOrATexture)
+{
+    const fs::path bad = fs::path(KEGRUSH_TESTDATA) / "bmpsuite" / "bad";
+    int loaded = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(bad)) {
+        uint32_t texture = loadTexture(entry.path().filename().string(), bad);
+        if (texture != 0) {
+            ++loaded;
+            EXPECT_EQ(glIsTexture(texture), GL_TRUE);
+        }
+    }
+    SUCCEED() << loaded << " damaged files gave a picture";
+}
+
+// A square from (-h, -h) to (h, h) at z = 0; texture coordinates as a modelling tool
+// writes them (t = 0 at the top of the picture).
+ms3d::FileModel square(float h, const std::string& texture, const std::string& alphaMap)
+{
+    ms3d::FileModel file;
+    file.vertices = {{0, {-h, -h, 0}, -1, 0}, {0, {h, -h, 0}, -1, 0}, {0, {h, h, 0}, -1, 0}, {0, {-h, h, 0}, -1, 0}};
+    auto triangle = [](std::array<uint16_t, 3> v, ms3d::Vec3 s, ms3d::Vec3 t) {
+        ms3d::FileTriangle tri;
+        tri.vertexIndices = v;
+        tri.vertexNormals = {{{0, 0, 1}, {0, 0, 1}, {0, 0, 1}}};
+        tri.s = s;
+        tri.t = t;
+        return tri;
+    };
+    file.triangles = {triangle({0, 1, 2}, {0, 1, 1}, {1, 1, 0}), triangle({0, 2, 3}, {0, 1, 0}, {1, 0, 0})};
+    file.groups = {{0, "Square", {0, 1}, 0}};
+    ms3d::FileMaterial material;
+    material.ambient = {1, 1, 1, 1};
+    material.diffuse = {1, 1, 1, 1};
+    material.texture = texture;
+    material.alphaMap = alphaMap;
+    file.materials = {material};
+    return file;
+}
+
+TEST_F(Gl, NormalDrawShowsThePictureTheRightWayUp)
+{
+    // 16 x 16, so linear filtering near the test points never reaches the wrapped edge.
+    Picture picture = solid(16, 16, {255, 0, 0});
+    for (size_t i = 128; i < 256; ++i) picture.pixels[i] = {0, 0, 255}; // bottom half blue
+    writePicture("updown.bmp", picture);
+    Ms3dModel model;
+    ASSERT_EQ(model.loadFromBytes(ms3d::writeFile(square(1, "updown.bmp", ""))), "");
+    model.loadTextures(data());
+    model.draw(DrawMode::Normal);
+    EXPECT_EQ(pixel(32, 8), (Rgb{255, 0, 0}));
+    EXPECT_EQ(pixel(32, 56), (Rgb{0, 0, 255}));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+}
+
+TEST_F(Gl, BlackDrawsASilhouetteAndRestoresTexturing)
+{
+    writePicture("white.bmp", solid(4, 4, {255, 255, 255}));
+    Ms3dModel model;
+    ASSERT_EQ(model.loadFromBytes(ms3d::writeFile(square(0.5f, "white.bmp", ""))), "");
+    model.loadTextures(data());
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    for (bool textured : {true, false}) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        textured ? glEnable(GL_TEXTURE_2D) : glDisable(GL_TEXTURE_2D);
+        model.draw(DrawMode::Black);
+        EXPECT_EQ(pixel(32, 32), (Rgb{0, 0, 0}));
+        EXPECT_EQ(pixel(2, 2), (Rgb{0, 128, 0}));
+        EXPECT_EQ(glIsEnabled(GL_TEXTURE_2D) == GL_TRUE, textured);
+    }
+    glDisable(GL_LIGHTING);
+}
+
+TEST_F(Gl, AdditiveAddsAndLeavesBlendingOff)
+{
+    writePicture("red.bmp", solid(4, 4, {255, 0, 0}));
+    Ms3dModel model;
+    ASSERT_EQ(model.loadFromBytes(ms3d::writeFile(square(1, "red.bmp", ""))), "");
+    model.loadTextures(data());
+    glEnable(GL_BLEND);
+    model.draw(DrawMode::Additive);
+    EXPECT_EQ(pixel(32, 32), (Rgb{255, 128, 0}));
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+}
+
+TEST_F(Gl, MaskKeepsTheBackgroundWhereItIsWhite)
+{
+    // Left half of the mask white (transparent), right half black (the object);
+    // the colour image is black where the object is not.
+    Picture mask = solid(16, 16, {0, 0, 0});
+    Picture colour = solid(16, 16, {255, 0, 0});
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            mask.pixels[static_cast<size_t>(y * 16 + x)] = {255, 255, 255};
+            colour.pixels[static_cast<size_t>(y * 16 + x)] = {0, 0, 0};
+        }
+    }
+    writePicture("Face.bmp", colour);
+    writePicture("Face_Mask.bmp", mask);
+    Ms3dModel model;
+    ASSERT_EQ(model.loadFromBytes(ms3d::writeFile(square(1, "Face.bmp", "Face_Mask.bmp"))), "");
+    model.loadTextures(data());
+    ASSERT_NE(model.materials[0].alphaTexture, 0u);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    model.draw(DrawMode::Normal);
+    EXPECT_EQ(pixel(8, 32), (Rgb{0, 128, 0}));
+    EXPECT_EQ(pixel(56, 32), (Rgb{255, 0, 0}));
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+}
+
+TEST_F(Gl, ReplaceFreeAndReloadTextures)
+{
+    writePicture("Button_Play.bmp", solid(2, 2, {255, 0, 0}));
+    writePicture("Button_Quit.bmp", solid(2, 2, {0, 0, 255}));
+    writePicture("Mask.bmp", solid(2, 2, {0, 0, 0}));
+    ms3d::FileModel file = square(1, "Button_Play.bmp", "Mask.bmp");
+    file.materials.push_back(file.materials[0]);
+    Ms3dModel model;
+    ASSERT_EQ(model.loadFromBytes(ms3d::writeFile(file)), "");
+    model.loadTextures(data());
+    model.replaceTexture("button_play.bmp", "Button_Quit.bmp");
+    EXPECT_EQ(model.materials[0].textureFilename, "Button_Quit.bmp");
+    EXPECT_EQ(model.materials[1].textureFilename, "Button_Quit.bmp");
+    // The old picture stays until the textures are loaded again.
+    EXPECT_EQ(texels(model.materials[0].texture)[0], 255);
+
+    std::vector<uint32_t> old = {model.materials[0].texture, model.materials[0].alphaTexture};
+    model.freeTextures();
+    EXPECT_EQ(model.materials[0].texture, 0u);
+    EXPECT_EQ(model.materials[0].alphaTexture, 0u);
+    for (uint32_t name : old) EXPECT_FALSE(glIsTexture(name));
+    model.loadTextures(data());
+    EXPECT_EQ(texels(model.materials[1].texture)[2], 255);
+}
+
+TEST_F(Gl, EmptyModelDrawsNothingAndKeepsTexturing)
+{
+    Ms3dModel empty;
+    glEnable(GL_TEXTURE_2D);
+    empty.draw(DrawMode::Black);
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_EQ(pixel(32, 32), (Rgb{0, 128, 0}));
+}
+
+} // namespace
+
+namespace {
+TEST_F(Gl, TexturePassLeavesMissingPicturesUntextured)
+{
+    ms3d::FileModel button = square(1, "Button_Play.bmp", "Button_Play_Mask.bmp");
+    folder.write("data/Button_Play.ms3d", ms3d::writeFile(button));
+    folder.write("data/Ball.ms3d", ms3d::writeFile(square(1, "ball0000.bmp", "")));
+    writePicture("button_play.bmp", solid(2, 2, {9, 9, 9}));
+    writePicture("Ball0000.bmp", solid(2, 2, {9, 9, 9}));
+    writePicture("ball0001.bmp", solid(2, 2, {9, 9, 9}));
+    auto assets = std::make_unique<Assets>();
+    int16_t ballChoice = 0;
+    loadAssetModels(*assets, ballChoice, nullptr, folder.path());
+    loadAllTextures(*assets, folder.path());
+    EXPECT_NE(assets->playButtonModel.materials[0].texture, 0u);
+    EXPECT_EQ(assets->playButtonModel.materials[0].alphaTexture, 0u);
+    EXPECT_EQ(assets->quitButtonModel.materials[0].texture, 0u);
+    ASSERT_EQ(assets->ballCount, 2);
+    EXPECT_NE(assets->ballModels[1].materials[0].texture, 0u);
+    EXPECT_NE(assets->ballModel.materials[0].texture, 0u);
+}
+} // namespace

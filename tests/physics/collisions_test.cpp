@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "audio/sound_ids.h"
+#include "game/game_state.h"
+#include "physics/collisions.h"
+#include "physics/lane.h"
+#include "support/recording_audio.h"
+
+namespace {
+TEST(SphereOverlap, TouchingIsNotOverlapping)
+{
+    EXPECT_EQ(sphereOverlap({0, 0, 0}, 4, {6.5f, 0, 0}, 2.5f), 0);
+    EXPECT_EQ(sphereOverlap({0, 0, 0}, 4, {7, 0, 0}, 2.5f), 0);
+    EXPECT_FLOAT_EQ(sphereOverlap({0, 0, 0}, 4, {0, 3, 4}, 2.5f), 1.5f);
+}
+
+TEST(DeepestSphere, FirstOfTheLargestPositiveValues)
+{
+    const struct {
+        float d[4];
+        int16_t expect;
+    } cases[] = {
+        {{1, 1, 0, 0}, 1}, {{0, 0, 0, 0}, 0}, {{-1, 0, 2, 2}, 3}, {{0, 0, 0, 0.1f}, 4}, {{-1, -2, -3, -4}, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(deepestSphere(c.d[0], c.d[1], c.d[2], c.d[3]), c.expect);
+}
+
+TEST(PinExtent, UprightPinSpansFromBaseSideToHeadSide)
+{
+    Pin pin;
+    pin.x = 3;
+    updateSphereCentres(pin);
+    EXPECT_FLOAT_EQ(pinExtent(pin, 0, Axis::X), 5.5f);
+    EXPECT_FLOAT_EQ(pinExtent(pin, 3, Axis::X), 1.5f);
+    // Lying towards -x (tiltZ +90): the head end is far out at -x.
+    pin.orientation = fromEuler(0, 0, 90);
+    pin.lyingLift = 2.5f;
+    updateSphereCentres(pin);
+    EXPECT_NEAR(pinExtent(pin, 3, Axis::X), 3 - 13.7f - 1.5f, 1e-4);
+    EXPECT_NEAR(pinExtent(pin, 0, Axis::X), 3 - 2.5f + 2.5f, 1e-4);
+}
+
+class BallAgainstPins : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        initPhysicsConstants(state);
+        buildGutterPath(state);
+        placePins(state, lane::kPinDeckY, 1);
+        // Only the head pin is in play unless a test says otherwise.
+        for (int i = 1; i < 10; ++i) state.lane.pins[i].inPlay = 0;
+        BallState& ball = state.lane.ball;
+        ball.ballPresent = 1;
+        ball.ballReleased = 1;
+        ball.ballLift = 0;
+        ball.ballForwardSpeed = 8;
+    }
+    Pin& headPin() { return state.lane.pins[0]; }
+
+    GameState state;
+    RecordingAudio audio;
+};
+
+TEST_F(BallAgainstPins, SquareHitMovesThePinOnlyAlongTheLane)
+{
+    BallState& ball = state.lane.ball;
+    ball.ballX = 0;
+    ball.ballZ = 4;
+    ball.ballLateralVelocity = 0;
+    headPin().velocityX = 0.25f;
+    ballStrikesPins(state, audio);
+    EXPECT_EQ(headPin().velocityX, 0.25f) << "untouched across the lane";
+    EXPECT_EQ(ball.ballLateralVelocity, 0);
+    EXPECT_EQ(ball.ballX, 0);
+    EXPECT_LT(headPin().velocityZ, 0) << "driven down the lane";
+    EXPECT_LT(headPin().z, -2);
+    EXPECT_GT(headPin().tiltRateX, 0) << "the head lags behind the base";
+    EXPECT_EQ(ball.ballZ, 4) << "pins never change the ball's z";
+    EXPECT_EQ(audio.plays(SoundBallHitPin), 1u);
+}
+
+TEST_F(BallAgainstPins, OffCentreHitDeflectsTheBallAwayFromThePin)
+{
+    BallState& ball = state.lane.ball;
+    ball.ballX = -3;
+    ball.ballZ = 3;
+    ballStrikesPins(state, audio);
+    EXPECT_GT(headPin().velocityX, 0);
+    EXPECT_GT(headPin().x, 0);
+    EXPECT_LT(ball.ballX, -3);
+    EXPECT_GT(ball.ballLateralVelocity, 0) << "positive lateral velocity moves the ball towards -x";
+    EXPECT_GT(headPin().tiltRateZ, 0);
+}
+
+TEST_F(BallAgainstPins, SoundPlaysOncePerPinAndNotForAPinInThePit)
+{
+    state.lane.ball.ballX = 0;
+    state.lane.ball.ballZ = 4;
+    ballStrikesPins(state, audio);
+    ballStrikesPins(state, audio);
+    EXPECT_EQ(audio.plays(SoundBallHitPin), 1u);
+
+    state.lane.pins[0].ballHitTimer = 0;
+    state.lane.pins[0].pitState = 1;
+    audio.clear();
+    ballStrikesPins(state, audio);
+    EXPECT_EQ(audio.plays(SoundBallHitPin), 0u);
+}
+
+TEST_F(BallAgainstPins, NeckHitPushesWithoutTipping)
+{
+    // The ball raised so that it reaches only the neck sphere.
+    BallState& ball = state.lane.ball;
+    ball.ballX = 0;
+    ball.ballY = 15.5f;
+    ball.ballZ = 2.5f;
+    ballStrikesPins(state, audio);
+    EXPECT_NE(headPin().velocityZ, 0);
+    EXPECT_EQ(headPin().tiltRateX, 0);
+    EXPECT_EQ(headPin().tiltRateZ, 0);
+}
+
+TEST_F(BallAgainstPins, LyingPinIsPushedButNotTipped)
+{
+    headPin().tiltX = 90;
+    state.lane.ball.ballX = 0;
+    state.lane.ball.ballZ = 4;
+    ballStrikesPins(state, audio);
+    EXPECT_NE(headPin().velocityZ, 0);
+    EXPECT_EQ(headPin().tiltRateX, 0);
+}
+
+TEST_F(BallAgainstPins, CoincidingReferencePointsGiveNoNaN)
+{
+    BallState& ball = state.lane.ball;
+    ball.ballX = 0;
+    ball.ballZ = -2;
+    ballHitsPin(state, 0, sphereCentreForBall(headPin(), 0), 2.5f, 3.0);
+    EXPECT_EQ(headPin().velocityX, 0);
+    EXPECT_EQ(headPin().velocityZ, 0);
+    EXPECT_FALSE(std::isnan(ball.ballLateralVelocity));
+}
+
+TEST_F(BallAgainstPins, NoHitsWhileTheBallIsInThePitOrAbsent)
+{
+    state.lane.ball.ballX = 0;
+    state.lane.ball.ballZ = 4;
+    state.lane.ball.ballPresent = 0;
+    ballStrikesPins(state, audio);
+    EXPECT_EQ(headPin().velocityZ, 0);
+}
+
+class PinPairs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        initPhysicsConstants(state);
+        placePins(state, lane::kPinDeckY, 1);
+    }
+    GameState state;
+    RecordingAudio audio;
+};
+
+TEST_F(PinPairs, TouchingPinsArePushedApartAndReaimed)
+{
+    Pin& a = state.lane.pins[0];
+    Pin& b = state.lane.pins[4];
+    b.x = 1;
+    b.z = a.z - 4; // belly spheres overlap by 1
+    a.velocityZ = -1;
+    updateSphereCentres(state);
+    const float gapBefore = a.z - b.z;
+    pinsCollide(state, 0, 4, audio);
+    EXPECT_GT(a.z - b.z, gapBefore);
+    EXPECT_LT(b.velocityZ, 0) << "the pin further down is driven on";
+    EXPECT_GT(b.velocityX, 0);
+    EXPECT_LT(a.velocityX, 0);
+    EXPECT_GT(b.tiltRateX, 0);
+}
+
+TEST_F(PinPairs, ClinkOnlyWhenBothTimersAreOver2500)
+{
+    Pin& a = state.lane.pins[0];
+    Pin& b = state.lane.pins[4];
+    b.z = a.z - 4.5f;
+    updateSphereCentres(state);
+    pinsCollide(state, 0, 4, audio);
+    EXPECT_EQ(audio.plays(SoundPinHitPin), 0u) << "just placed";
+    a.clinkTimers[4] = 2501;
+    b.clinkTimers[0] = 2500;
+    b.z = a.z - 4.5f;
+    pinsCollide(state, 0, 4, audio);
+    EXPECT_EQ(audio.plays(SoundPinHitPin), 0u);
+    b.clinkTimers[0] = 2501;
+    b.z = a.z - 4.5f;
+    b.x = 2;
+    pinsCollide(state, 0, 4, audio);
+    ASSERT_EQ(audio.plays(SoundPinHitPin), 1u);
+    EXPECT_EQ(audio.callsOf(RecordingAudio::Op::Play, SoundPinHitPin)[0].volume, 50);
+    EXPECT_EQ(audio.callsOf(RecordingAudio::Op::Play, SoundPinHitPin)[0].pan, 3);
+    EXPECT_EQ(a.clinkTimers[4], 0);
+    EXPECT_EQ(b.clinkTimers[0], 0);
+}
+
+TEST_F(PinPairs, PinsOnTheSameSpotAreLeftAlone)
+{
+    Pin& a = state.lane.pins[0];
+    Pin& b = state.lane.pins[4];
+    b.x = a.x;
+    b.z = a.z;
+    a.velocityX = 1;
+    pinsCollide(state, 0, 4, audio);
+    EXPECT_EQ(a.velocityX, 1);
+    EXPECT_FALSE(std::isnan(b.velocityX));
+    EXPECT_FALSE(std::isnan(b.x));
+}
+} // namespace
