@@ -84,19 +84,25 @@ Rgb shell(V3 d, const ShellStyle& style)
         V3 w{noise::fbm3(p, style.seed, 4), noise::fbm3(p + V3{5.2f, 1.3f, 2.8f}, style.seed, 4),
             noise::fbm3(p + V3{1.7f, 9.2f, 3.1f}, style.seed, 4)};
         float f = noise::fbm3(p + w * 4.0f, style.seed + 3, 5);
-        float band = 0.5f + 0.5f * std::sin(f * 18.0f);
+        float band = 0.5f + 0.5f * std::sin(f * 30.0f + p.y * 2.0f);
         float third = smoothstep(0.62f, 0.7f, noise::fbm3(p * 1.3f + w * 3.0f, style.seed + 9, 4));
         c = mix(style.base, style.second, smoothstep(0.35f, 0.65f, band));
         c = mix(c, style.third, third * 0.85f);
         break;
     }
     case ShellKind::Marble: {
-        V3 w{noise::fbm3(p * 0.7f, style.seed, 5), noise::fbm3(p * 0.7f + V3{3.1f, 7.7f, 1.9f}, style.seed, 5), 0};
-        float vein = std::fabs(std::sin((p.x + p.y * 0.6f + (w.x + w.y) * 6.0f) * 2.2f));
-        float thin = 1 - smoothstep(0.0f, 0.12f, vein);
+        // Veins: a sine across the stone, bent by turbulence (folded noise).
+        float turbulence = 0, amplitude = 1;
+        for (int o = 0; o < 5; ++o) {
+            turbulence += amplitude * std::fabs(noise::value3(p * (1.5f * (1 << o)), style.seed + o) * 2 - 1);
+            amplitude *= 0.5f;
+        }
+        float t = p.x * 1.2f + p.y * 0.8f + turbulence * 3.5f;
+        float vein = std::pow(1 - std::fabs(std::sin(t * kPi)), 10.0f);
+        float fine = std::pow(1 - std::fabs(std::sin((t * 3.1f + turbulence * 2) * kPi)), 24.0f);
         float cloud = noise::fbm3(p * 1.5f, style.seed + 5, 5);
-        c = mix(style.base, style.third, smoothstep(0.45f, 0.75f, cloud) * 0.6f);
-        c = mix(c, style.second, thin);
+        c = mix(style.base, style.third, smoothstep(0.35f, 0.8f, cloud) * 0.7f);
+        c = mix(c, style.second, clamp01(vein + fine * 0.5f));
         break;
     }
     case ShellKind::Pearl: {

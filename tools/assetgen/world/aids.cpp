@@ -53,9 +53,9 @@ void writeTargetArrow(DataWriter& out)
         flatFan(mesh, scaled({{0, -3.2f}, {-2.0f, 0}, {2.0f, 0}}, k), y);
         flatFan(mesh, scaled({{-0.7f, 0}, {-0.7f, 2.6f}, {0.7f, 2.6f}, {0.7f, 0}}, k), y);
     };
-    draw(1.18f, 0);
+    draw(1.6f * 1.15f, 0);
     mesh.group("Arrow", mesh.material(glowing("AimArrow", "AimArrow.bmp")));
-    draw(1.0f, 0.04f);
+    draw(1.6f, 0.04f);
     out.model("Arrow.ms3d", mesh);
 }
 

@@ -33,8 +33,8 @@ struct Hole {
 };
 
 // Thumb below two fingers, spanned for an average hand on a 4-inch ball.
-const std::array<Hole, 3> kHoles{{{directionFor(112, 90), 0.13f}, {directionFor(58, 82), 0.115f},
-    {directionFor(58, 98), 0.115f}}};
+const std::array<Hole, 3> kHoles{{{directionFor(114, 90), 0.13f}, {directionFor(56, 76), 0.11f},
+    {directionFor(56, 104), 0.11f}}};
 
 Rgb withHoles(V3 d, Rgb shell)
 {
@@ -44,7 +44,7 @@ Rgb withHoles(V3 d, Rgb shell)
         if (r < 1) {
             // Into the hole: the bore darkens towards its bottom, lit on the upper lip.
             float depth = smoothstep(0.55f, 1.0f, r);
-            Rgb bore = mix(grey(0.02f), shell * 0.35f, depth);
+            Rgb bore = mix(grey(0.03f), shell * 0.3f + grey(0.05f), depth);
             return bore;
         }
         if (r < 1.18f) {

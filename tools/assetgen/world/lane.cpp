@@ -22,7 +22,7 @@ constexpr float kMapleLength = 96, kPineLength = 128, kDeckLength = kDeckFrontZ 
 constexpr float kApproachEndZ = 1150;
 constexpr float kPitFloorY = -24;
 constexpr float kKickbackFrontZ = 16, kKickbackTop = 26, kKickbackThickness = 3;
-constexpr float kMaskingZ = 14, kMaskingBottom = 26, kMaskingTop = 59, kFasciaTop = 220;
+constexpr float kMaskingZ = 14, kMaskingBottom = 29, kMaskingTop = 62, kFasciaTop = 220;
 constexpr float kDecalY = 0.03f;
 
 // Centre of board b, numbered from the right-hand edge as bowlers count them.
@@ -31,12 +31,12 @@ float boardX(int board) { return kLaneHalfWidth - (board - 0.5f) * kBoardWidth; 
 paint::WoodStyle maple()
 {
     paint::WoodStyle s;
-    s.light = hex(0xe2b47a);
-    s.dark = hex(0xb27640);
-    s.grainPerInch = 2.2f;
-    s.toneSpread = 0.07f;
-    s.figure = 0.3f;
-    s.lacquer = 0.05f;
+    s.light = hex(0xd9a362);
+    s.dark = hex(0xa9652c);
+    s.grainPerInch = 3.0f;
+    s.toneSpread = 0.08f;
+    s.figure = 0.08f;
+    s.lacquer = 0.03f;
     s.seed = 101;
     return s;
 }
@@ -44,12 +44,12 @@ paint::WoodStyle maple()
 paint::WoodStyle pine()
 {
     paint::WoodStyle s;
-    s.light = hex(0xe9b86e);
-    s.dark = hex(0xa8652a);
-    s.grainPerInch = 1.4f;
+    s.light = hex(0xdda35a);
+    s.dark = hex(0x9a561e);
+    s.grainPerInch = 2.0f;
     s.toneSpread = 0.1f;
-    s.figure = 0.6f;
-    s.lacquer = 0.05f;
+    s.figure = 0.15f;
+    s.lacquer = 0.03f;
     s.seed = 202;
     return s;
 }
@@ -170,9 +170,11 @@ Image paintMasking(const Font& title, const Font& small)
 
 Image paintFascia()
 {
+    // Acoustic panels over the machines: dark slate with lighter seams.
     Image image(256, 256);
-    paint::mottle(image, hex(0x101014), 0.25f, 8, 808);
-    fillRect(image, 0, 0, 256, 3, hex(0x2a2a33));
+    paint::mottle(image, hex(0x262a3a), 0.18f, 8, 808);
+    for (int i = 0; i < 4; ++i) fillRect(image, i * 64, 0, i * 64 + 2, 256, hex(0x3c4256));
+    fillRect(image, 0, 0, 256, 4, hex(0x4a5068));
     return image;
 }
 
@@ -214,7 +216,7 @@ void addMarkings(MeshBuilder& mesh, int darkMat, int arrowMat)
     const int arrowBoards[] = {5, 10, 15, 20, 25, 30, 35};
     for (int b : arrowBoards) {
         int fromCentre = std::abs(b - 20) / 5;
-        float tip = 565 + 8.0f * fromCentre, x = boardX(b), half = kBoardWidth * 0.55f, length = 6.5f;
+        float tip = 565 + 8.0f * fromCentre, x = boardX(b), half = kBoardWidth * 0.8f, length = 11.0f;
         mesh.triangle({{x, kDecalY, tip}, {0, 1, 0}, 0.5f, 0}, {{x - half, kDecalY, tip + length}, {0, 1, 0}, 0, 1},
             {{x + half, kDecalY, tip + length}, {0, 1, 0}, 1, 1});
     }
@@ -279,9 +281,9 @@ void addKickback(MeshBuilder& mesh, int kickMat, int trimMat)
     mesh.rect({x0, y0, zb}, {0, 0, zf - zb}, {0, y1 - y0, 0}, 0, 1, 1, 0, 3, 1);
     // Outer face towards the divider.
     mesh.rect({x1, 0, zf}, {0, 0, zb - zf}, {0, y1, 0}, 0, 1, 1, 0.5f, 3, 1);
+    mesh.rect({x0, 0, zf}, {x1 - x0, 0, 0}, {0, y1, 0}, 0, 1, 0.05f, 0);
     mesh.group("KickbackTrim", trimMat);
     mesh.rect({x0, y1, zf}, {x1 - x0, 0, 0}, {0, 0, zb - zf}, 0, 0, 1, 1);
-    mesh.rect({x0, 0, zf}, {x1 - x0, 0, 0}, {0, y1, 0}, 0, 1, 1, 0);
 }
 
 void addPit(MeshBuilder& mesh, int floorMat, int curtainMat)
@@ -345,11 +347,11 @@ void writeLane(DataWriter& out)
 
     MeshBuilder mesh;
     // The lacquered lane catches the light: a little specular on the woods.
-    int mapleMat = mesh.material(textured("Maple", "LaneMaple.bmp", 0.95f, 0.75f, 0.25f, 30));
-    int pineMat = mesh.material(textured("Pine", "LanePine.bmp", 0.95f, 0.75f, 0.25f, 30));
-    int deckMat = mesh.material(textured("Deck", "LaneDeck.bmp", 0.95f, 0.75f, 0.25f, 30));
+    int mapleMat = mesh.material(textured("Maple", "LaneMaple.bmp", 0.85f, 0.7f, 0.35f, 24));
+    int pineMat = mesh.material(textured("Pine", "LanePine.bmp", 0.85f, 0.7f, 0.35f, 24));
+    int deckMat = mesh.material(textured("Deck", "LaneDeck.bmp", 0.9f, 0.8f, 0.35f, 24));
     int darkMat = mesh.material(coloured("Marking", hex(0x1a120c)));
-    int arrowMat = mesh.material(coloured("Arrow", hex(0x3a1f10), 0.3f, 20));
+    int arrowMat = mesh.material(coloured("Arrow", hex(0x1c0e08), 0.3f, 20));
     int gutterMat = mesh.material(textured("Gutter", "Gutter.bmp", 0.8f, 0.7f, 0.5f, 25));
     int capMat = mesh.material(coloured("GutterEnd", hex(0x202226)));
     int dividerMat = mesh.material(textured("Divider", "Divider.bmp", 0.9f, 0.7f));
@@ -358,7 +360,7 @@ void writeLane(DataWriter& out)
     int pitFloorMat = mesh.material(shadow("PitFloor", hex(0x050505)));
     int curtainMat = mesh.material(textured("PitCurtain", "PitCurtain.bmp", 0.8f, 0.6f));
     int maskingMat = mesh.material(glowing("Masking", "Masking.bmp"));
-    int fasciaMat = mesh.material(textured("Fascia", "Fascia.bmp", 0.7f, 0.6f));
+    int fasciaMat = mesh.material(textured("Fascia", "Fascia.bmp", 0.8f, 0.8f));
     int undersideMat = mesh.material(coloured("MaskingUnderside", hex(0x0c0c0e)));
 
     addApproach(mesh, mapleMat);

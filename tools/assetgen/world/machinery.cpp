@@ -227,7 +227,8 @@ void addBallReturnHousing(MeshBuilder& mesh, int shell, int inside, int metal, i
         for (float z : {20.0f, 50.0f, 78.0f}) mesh.box({x - 0.3f, 13.5f, z - 0.3f}, {x + 0.3f, 15.2f, z + 0.3f}, 0, false);
     }
     // End stop the ball settles against.
-    mesh.box({-4.2f, 13.5f, 80}, {4.2f, 20.5f, 82}, 0, false);
+    mesh.group("EndStop", inside);
+    mesh.box({-3.6f, 13.5f, 80}, {3.6f, 17.5f, 81.5f}, 0, false);
 }
 
 void writeMachinery(DataWriter& out)
