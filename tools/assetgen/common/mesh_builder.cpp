@@ -46,11 +46,10 @@ V3 Affine::point(V3 p) const
 
 V3 Affine::normal(V3 n) const
 {
-    // Cofactors of the 3 x 3 block: the inverse transpose up to a positive factor
-    // (times the sign of the determinant, undone below).
+    // The rows of the inverse transpose are these cross products over the determinant;
+    // the determinant's sign is put back below.
     V3 r0{m[0], m[1], m[2]}, r1{m[4], m[5], m[6]}, r2{m[8], m[9], m[10]};
-    V3 c0 = cross(r1, r2), c1 = cross(r2, r0), c2 = cross(r0, r1);
-    V3 out = c0 * n.x + c1 * n.y + c2 * n.z;
+    V3 out{dot(cross(r1, r2), n), dot(cross(r2, r0), n), dot(cross(r0, r1), n)};
     if (determinant() < 0) out = -out;
     return normalize(out);
 }
