@@ -244,8 +244,8 @@ void writeMachinery(DataWriter& out)
     paintEach(lens, [](float u, float v) {
         float r = std::hypot(u - 0.5f, v - 0.5f) * 2;
         float hot = std::exp(-r * r / 0.25f);
-        float spec = std::exp(-(std::pow(u - 0.38f, 2) + std::pow(v - 0.35f, 2)) / 0.006f);
-        return Rgb{0.55f + 0.45f * hot, 0.04f + 0.35f * hot * hot, 0.03f + 0.25f * hot * hot} + grey(0.6f * spec);
+        float glint = std::exp(-(std::pow(u - 0.38f, 2) + std::pow(v - 0.35f, 2)) / 0.006f);
+        return Rgb{0.55f + 0.45f * hot, 0.04f + 0.35f * hot * hot, 0.03f + 0.25f * hot * hot} + grey(0.6f * glint);
     });
     out.texture("RedLight.bmp", lens);
 
