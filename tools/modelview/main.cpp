@@ -3,6 +3,7 @@
 // view, and writes a PNG; --sheet puts many models or frames on one labelled image;
 // --info prints what the loader read as JSON without opening a window.
 #include "png.h"
+#include "scenes.h"
 
 #include "models/gl_canvas.h"
 #include "models/ms3d_model.h"
@@ -30,6 +31,9 @@ struct Options {
     std::string out = "model.png";
     std::string view = "front";
     std::string dataFolder;
+    std::string scene;
+    std::string game = ".";
+    int width = 1024, height = 768;
     double timeMs = 0;
     int frame = -1;
     int size = 512;
@@ -283,7 +287,14 @@ int main(int argc, char** argv)
     app.add_option("--cell", options.cell, "sheet cell size in pixels")->check(CLI::Range(32, 1024));
     app.add_option("--frames", options.frames, "frames on a one-file sheet")->check(CLI::Range(1, 256));
     app.add_option("--data", options.dataFolder, "folder holding the textures (default: the file's folder)");
+    app.add_option("--scene", options.scene, "draw a built-in lane scene from --game's data")
+        ->check(CLI::IsMember(sceneNames()));
+    app.add_option("--game", options.game, "game folder for --scene");
+    app.add_option("--width", options.width, "scene width in pixels")->check(CLI::Range(16, 4096));
+    app.add_option("--height", options.height, "scene height in pixels")->check(CLI::Range(16, 4096));
     CLI11_PARSE(app, argc, argv);
+
+    if (!options.scene.empty()) return drawScene(options.scene, options.game, options.out, options.width, options.height);
 
     if (options.info) {
         if (options.file.empty()) {

@@ -1,0 +1,150 @@
+// Aiming aids drawn on the lane while the player aims: the target arrow, the dots
+// from the ball to the target, and the power meter with its bending spin arrow.
+// All lie flat facing up; the meter and arrow run towards -z, the way the ball goes.
+#include <cmath>
+
+#include "tools/assetgen/world/world_parts.h"
+
+namespace world {
+namespace {
+
+// A flat polygon facing up, as a fan from its first point (convex, listed
+// counter-clockwise seen from above: towards -z from +x).
+void flatFan(MeshBuilder& mesh, const std::vector<std::array<float, 2>>& xz, float y, float s0 = 0, float s1 = 1)
+{
+    float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
+    for (auto& p : xz) {
+        minX = std::fmin(minX, p[0]), maxX = std::fmax(maxX, p[0]);
+        minZ = std::fmin(minZ, p[1]), maxZ = std::fmax(maxZ, p[1]);
+    }
+    auto corner = [&](const std::array<float, 2>& p) {
+        return Corner{{p[0], y, p[1]}, {0, 1, 0}, mix(s0, s1, (p[0] - minX) / (maxX - minX)), (p[1] - minZ) / (maxZ - minZ)};
+    };
+    for (size_t i = 1; i + 1 < xz.size(); ++i) mesh.triangle(corner(xz[0]), corner(xz[i]), corner(xz[i + 1]));
+}
+
+// Counter-clockwise seen from above means x to the right, -z up the picture: a point
+// list that turns left as it goes.
+std::vector<std::array<float, 2>> scaled(std::vector<std::array<float, 2>> points, float k)
+{
+    for (auto& p : points) p = {p[0] * k, p[1] * k};
+    return points;
+}
+
+Image gradient(int w, int h, Rgb top, Rgb bottom, Rgb rim)
+{
+    Image image(w, h);
+    paintEach(image, [&](float u, float v) {
+        Rgb c = mix(top, bottom, v);
+        float edge = std::fmin(u, 1 - u);
+        return mix(rim, c, smoothstep(0.0f, 0.18f, edge));
+    });
+    return image;
+}
+
+void writeTargetArrow(DataWriter& out)
+{
+    out.texture("AimArrow.bmp", gradient(32, 64, hex(0xffe680), hex(0xff7a00), hex(0xfff6d0)));
+    MeshBuilder mesh;
+    // Outline first, a shade lower, then the arrow over it.
+    mesh.group("Outline", mesh.material(glowing("AimOutline", "", hex(0x2a1200))));
+    // The outline of a concave arrow as two convex parts.
+    auto draw = [&](float k, float y) {
+        flatFan(mesh, scaled({{0, -3.2f}, {-2.0f, 0}, {2.0f, 0}}, k), y);
+        flatFan(mesh, scaled({{-0.7f, 0}, {-0.7f, 2.6f}, {0.7f, 2.6f}, {0.7f, 0}}, k), y);
+    };
+    draw(1.6f * 1.15f, 0);
+    mesh.group("Arrow", mesh.material(glowing("AimArrow", "AimArrow.bmp")));
+    draw(1.6f, 0.04f);
+    out.model("Arrow.ms3d", mesh);
+}
+
+void writeGoldDots(DataWriter& out)
+{
+    MeshBuilder mesh;
+    Surface gold = glowing("GoldDot", "", hex(0xffd24a));
+    mesh.group("Dot", mesh.material(gold));
+    mesh.disc({0, 0.02f, 0}, 0.55f, 12);
+    out.model("GoldDots.ms3d", mesh);
+}
+
+void writePowerMeter(DataWriter& out)
+{
+    // Meter pieces are one unit long towards -z; the renderer stretches them to 18.
+    out.texture("PowerMeter.bmp", gradient(16, 128, hex(0xff2010), hex(0xffe020), hex(0xffffff)));
+    {
+        MeshBuilder mesh;
+        mesh.group("Back", mesh.material(glowing("PowerBack", "", hex(0x1a1a22))));
+        mesh.rect({-1.5f, 0, 0}, {3.0f, 0, 0}, {0, 0, -1}, 0, 0, 1, 1);
+        mesh.group("Rails", mesh.material(glowing("PowerRails", "", hex(0xd8dde6))));
+        mesh.rect({-1.75f, 0.06f, 0}, {0.3f, 0, 0}, {0, 0, -1}, 0, 0, 1, 1);
+        mesh.rect({1.45f, 0.06f, 0}, {0.3f, 0, 0}, {0, 0, -1}, 0, 0, 1, 1);
+        out.model("Power_Sides.ms3d", mesh);
+    }
+    {
+        MeshBuilder mesh;
+        mesh.group("Meter", mesh.material(glowing("PowerMeter", "PowerMeter.bmp")));
+        // t = 1 (the picture's bottom, yellow) at the start, red at the far end.
+        mesh.rect({-1.3f, 0.03f, 0}, {2.6f, 0, 0}, {0, 0, -1}, 0, 1, 1, 0);
+        out.model("Power_Meter.ms3d", mesh);
+    }
+    {
+        MeshBuilder mesh;
+        mesh.group("Base", mesh.material(glowing("PowerBase", "", hex(0xd8dde6))));
+        flatFan(mesh, {{-1.7f, 0.5f}, {1.7f, 0.5f}, {2.0f, 0.2f}, {2.0f, -0.4f}, {1.7f, -0.7f}, {-1.7f, -0.7f},
+                          {-2.0f, -0.4f}, {-2.0f, 0.2f}},
+            0.09f);
+        out.model("Power_Base.ms3d", mesh);
+    }
+}
+
+// Spin arrow pieces: each starts at its joint (z = 0) and runs 2.5 towards -z, where
+// the next piece is turned by the spin. A round joint under each start hides the gap
+// a bend opens.
+void writeSpinArrow(DataWriter& out)
+{
+    Surface body = glowing("SpinArrow", "", hex(0x3ad6ff));
+    Surface joint = glowing("SpinJoint", "", hex(0x1c9bd0));
+    const float half = 0.55f;
+    auto shaft = [&](MeshBuilder& mesh, float from, float to) {
+        mesh.rect({-half, 0.06f, from}, {2 * half, 0, 0}, {0, 0, to - from}, 0, 0, 1, 1);
+    };
+    auto roundJoint = [&](MeshBuilder& mesh) {
+        mesh.group("Joint", mesh.material(joint));
+        mesh.disc({0, 0.03f, 0}, half, 10);
+    };
+    {
+        MeshBuilder mesh;
+        mesh.group("Shaft", mesh.material(body));
+        shaft(mesh, 0.4f, -2.5f);
+        mesh.disc({0, 0.06f, 0.4f}, half, 10);
+        out.model("Arrow_Base.ms3d", mesh);
+    }
+    {
+        MeshBuilder mesh;
+        mesh.group("Shaft", mesh.material(body));
+        shaft(mesh, 0, -2.5f);
+        roundJoint(mesh);
+        out.model("Arrow_Mid.ms3d", mesh);
+    }
+    {
+        MeshBuilder mesh;
+        mesh.group("Head", mesh.material(body));
+        shaft(mesh, 0, -0.5f);
+        flatFan(mesh, {{0, -4.0f}, {-1.6f, -0.5f}, {1.6f, -0.5f}}, 0.06f);
+        roundJoint(mesh);
+        out.model("Arrow_Head.ms3d", mesh);
+    }
+}
+
+} // namespace
+
+void writeAimingAids(DataWriter& out)
+{
+    writeTargetArrow(out);
+    writeGoldDots(out);
+    writePowerMeter(out);
+    writeSpinArrow(out);
+}
+
+} // namespace world
