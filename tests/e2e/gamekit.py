@@ -83,16 +83,18 @@ def visible_overlay_ms3d():
 
 class GameFolder:
     """A fresh game folder holding copies of the built programs (the game finds its
-    own folder through /proc/self/exe, so a symlink would point back at the build)."""
+    own folder through /proc/self/exe, so a symlink would point back at the build).
+    With copy_art the generated art comes along; without it the data folder holds
+    only stand-ins, for tests that check pixels of models they write themselves."""
 
-    def __init__(self, build_game_dir, with_config=False, with_data=True):
+    def __init__(self, build_game_dir, with_config=False, with_data=True, copy_art=True):
         self.path = tempfile.mkdtemp(prefix="kegrush-e2e-")
         shutil.copy2(os.path.join(build_game_dir, "kegrush"), self.path)
         if with_config and os.path.exists(os.path.join(build_game_dir, "config")):
             shutil.copy2(os.path.join(build_game_dir, "config"), self.path)
         if with_data:
             data = os.path.join(build_game_dir, "data")
-            if os.path.isdir(data):
+            if copy_art and os.path.isdir(data):
                 shutil.copytree(data, os.path.join(self.path, "data"))
             else:
                 os.makedirs(os.path.join(self.path, "data"))

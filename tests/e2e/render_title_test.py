@@ -22,7 +22,7 @@ def title_to_screen(x, y):
 
 
 def main():
-    folder = GameFolder(os.environ["KEGRUSH_GAME_DIR"])
+    folder = GameFolder(os.environ["KEGRUSH_GAME_DIR"], copy_art=False)
     try:
         folder.write("data/Button_Play.ms3d", flat_quad_ms3d(0, -3.25, 3.25, 0, (1, 0, 0)))
         folder.write("data/MouseCursor.ms3d", flat_quad_ms3d(0, -0.8, 0.8, 0, (0, 1, 0)))
