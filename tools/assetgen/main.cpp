@@ -1,5 +1,7 @@
 // Writes the game's art into a game folder: models and textures in data/, sounds in
 // data/sound/, demo tunes in Tunes/. Deterministic: the same bytes on every run.
+#include "tools/assetgen/bowler/bowler.h"
+#include "tools/assetgen/interface/interface.h"
 #include "tools/assetgen/sound/sounds.h"
 #include "tools/assetgen/world/world.h"
 
@@ -20,6 +22,8 @@ int main(int argc, char** argv)
     }
     std::filesystem::create_directories(out / "data");
     if (!generateWorld(out)) return 1;
+    if (!generateInterface(out)) return 1;
+    if (!generateBowler(out)) return 1;
     if (!generateSounds(out)) return 1;
     return 0;
 }

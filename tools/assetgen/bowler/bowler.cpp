@@ -1,0 +1,3 @@
+#include "tools/assetgen/bowler/bowler.h"
+
+bool generateBowler(const std::filesystem::path&) { return true; }

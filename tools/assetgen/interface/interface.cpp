@@ -1,0 +1,3 @@
+#include "tools/assetgen/interface/interface.h"
+
+bool generateInterface(const std::filesystem::path&) { return true; }

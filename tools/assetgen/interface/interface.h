@@ -1,0 +1,5 @@
+#pragma once
+#include <filesystem>
+
+// Title screen, menu buttons, mouse hints, panels, score sheet and marks, into GAME_FOLDER/data.
+bool generateInterface(const std::filesystem::path& gameFolder);
