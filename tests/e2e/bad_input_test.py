@@ -1,0 +1,187 @@
+"""The real game against bad files: damaged, short, long and out-of-range user files
+and display settings, missing art and sounds, Tunes files that are not music or
+cannot be read, and a game folder that has become read-only by the time it exits.
+Each case starts the real binary; every one must come up (or refuse with its message
+box) and end cleanly."""
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+import gamekit  # noqa: E402
+
+GAME_DIR = os.environ["KEGRUSH_GAME_DIR"]
+SOUND_OFF = gamekit.display_settings(sound=0, resolution=2, depth=1, refresh=7)
+SOUND_ON = gamekit.display_settings(sound=1, resolution=2, depth=1, refresh=7)
+# The real mixer path, writing its output nowhere as fast as it can.
+DISK_AUDIO = {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIODELAY": "0", "SDL_DISKAUDIOFILE": "/dev/null"}
+NOBODY = 65534
+
+
+def as_nobody():
+    os.setgroups([])
+    os.setgid(NOBODY)
+    os.setuid(NOBODY)
+
+
+class BadInput(unittest.TestCase):
+    def setUp(self):
+        self.folder = gamekit.GameFolder(GAME_DIR)
+        self.game = None
+
+    def tearDown(self):
+        if self.game and self.game.poll() is None:
+            self.game.kill()
+            self.game.wait()
+        for root, dirs, _ in os.walk(self.folder.path):
+            for d in dirs:
+                os.chmod(os.path.join(root, d), 0o755)
+        os.chmod(self.folder.path, 0o755)
+        self.folder.remove()
+
+    def write(self, name, data):
+        os.makedirs(os.path.dirname(self.folder.file(name)), exist_ok=True)
+        self.folder.write(name, data)
+
+    def start(self, env=None, user=None, unreadable=()):
+        if user is None:
+            self.game = gamekit.start_game(self.folder, env)
+            return
+        # A player without root's right to write anywhere: the folder is opened up to
+        # that user for reading, and the X server's key is handed over.
+        for root, dirs, files in os.walk(self.folder.path):
+            for d in dirs:
+                os.chmod(os.path.join(root, d), 0o755)
+            for f in files:
+                p = os.path.join(root, f)
+                if not os.path.islink(p):
+                    os.chmod(p, os.stat(p).st_mode | 0o444)
+        os.chmod(self.folder.path, 0o755)
+        for name in unreadable:
+            os.chmod(self.folder.file(name), 0)
+        full = dict(os.environ)
+        full.setdefault("SDL_AUDIODRIVER", "dummy")
+        full.update(env or {})
+        if "XAUTHORITY" in full:
+            key = os.path.join(self.folder.path, ".xauth")
+            shutil.copy(full["XAUTHORITY"], key)
+            os.chmod(key, 0o644)
+            full["XAUTHORITY"] = key
+        full["HOME"] = "/tmp"
+        self.game = subprocess.Popen([self.folder.file("kegrush")], cwd="/", env=full, preexec_fn=user,
+                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+    def run_to_title_and_close(self):
+        window = gamekit.find_window("Kegrush")
+        self.assertIsNotNone(window, "no game window appeared")
+        self.assertTrue(gamekit.wait_drawn(), "the game drew nothing")
+        code, out, err = gamekit.close_and_wait(window, self.game)
+        self.assertEqual(code, 0, err)
+        return err
+
+    def test_damaged_display_settings_give_the_default_mode_without_the_dialog(self):
+        for name, data in [("empty", b""), ("short", b"\x01\x00\x00"), ("long", SOUND_OFF + b"\xee" * 100),
+                           ("garbage", b"\xff" * 13), ("out of range", struct.pack("<Biii", 9, 99, -5, 1000))]:
+            with self.subTest(name):
+                self.folder.write("VXL.cfg", data)
+                self.start()
+                window = gamekit.find_window("Kegrush")
+                self.assertIsNotNone(window, "no game window appeared")
+                self.assertEqual(gamekit.window_geometry(window)[2:], (1024, 768))
+                err = self.run_to_title_and_close()
+                self.assertNotIn("config", err, "the dialog is started only when the file is missing")
+                self.assertEqual(self.folder.read("VXL.cfg"), data, "the game never writes the display settings")
+
+    def test_damaged_user_files_are_read_safely_and_written_back_whole(self):
+        garbage_scores = b"\x7f" * 520
+        # Marks and totals out of range count as not bowled; split flags are kept.
+        cleaned = b"".join(struct.pack("<21h", *[-1] * 21) + struct.pack("<10h", *[-1] * 10) for _ in range(5))
+        cleaned += b"\x7f" * 210
+        default_scores = gamekit.default_high_scores()
+        cases = [
+            # house size -1, music volume 7, ball 500: the defaults, and ball 0 (one design)
+            ("out of range", struct.pack("<3h", -1, 7, 500), garbage_scores, bytes([1, 0, 2, 0, 0, 0]), cleaned),
+            # a short options file keeps the defaults past its end; a long table is read to 520
+            ("short and long", bytes([4, 0, 5]), default_scores + b"\x01" * 480, bytes([4, 0, 2, 0, 0, 0]),
+             default_scores),
+            ("empty", b"", b"", bytes([1, 0, 2, 0, 0, 0]), default_scores),
+        ]
+        for name, options, scores, options_after, scores_after in cases:
+            with self.subTest(name):
+                self.folder.write("VXL.cfg", SOUND_OFF)
+                self.folder.write("user.cfg", options)
+                self.folder.write("highscor.dat", scores)
+                self.start()
+                self.run_to_title_and_close()
+                self.assertEqual(self.folder.read("user.cfg"), options_after)
+                self.assertEqual(self.folder.read("highscor.dat"), scores_after)
+
+    def test_missing_and_damaged_models_are_reported_and_the_game_goes_on(self):
+        self.folder.write("VXL.cfg", SOUND_OFF)
+        os.remove(self.folder.file("data/Pin.ms3d"))
+        self.folder.write("data/Lane.ms3d", b"MS3D000000\x04\x00\x00\x00\xff\xff garbage")
+        self.start()
+        for _ in range(2):
+            self.assertIsNotNone(gamekit.find_window_in_tree("Error"), "no message box for a bad model")
+            box = gamekit.find_window_in_tree("Error", timeout=1)
+            gamekit.press_key(box, "Return")
+            time.sleep(1.0)
+        err = self.run_to_title_and_close()
+        self.assertIn("Pin.ms3d", err)
+        self.assertIn("Lane.ms3d", err)
+
+    def test_no_ball_design_stops_with_a_message(self):
+        self.folder.write("VXL.cfg", SOUND_OFF)
+        for name in os.listdir(self.folder.file("data")):
+            if name.lower().startswith("ball") and name.lower().endswith(".bmp"):
+                os.remove(self.folder.file("data/" + name))
+        self.start()
+        self.assertIsNotNone(gamekit.find_window_in_tree("Error"), "no message box")
+        self.assertTrue(gamekit.dismiss_message_box("Error"))
+        code, _, _ = gamekit.wait_exit(self.game)
+        self.assertEqual(code, 1)
+        self.assertFalse(self.folder.exists("user.cfg"), "nothing is written by a game that never ran")
+
+    def test_missing_sounds_and_unplayable_tunes_leave_the_game_running_silently(self):
+        self.folder.write("VXL.cfg", SOUND_ON)
+        shutil.rmtree(self.folder.file("data/sound"), ignore_errors=True)
+        shutil.rmtree(self.folder.file("Tunes"), ignore_errors=True)
+        # The five start-up tunes and a few the scan finds: text, nothing, a folder, a
+        # file its player may not read, a link to nowhere, and a truncated real tune.
+        self.write("Tunes/Song04-1.wma", b"this is not music\n" * 50)
+        self.write("Tunes/Song05-1.wma", b"")
+        os.makedirs(self.folder.file("Tunes/Song06-1.wma"))
+        self.write("Tunes/Song07-1.wma", b"\x30\x26\xb2\x75" + os.urandom(4000))
+        os.symlink("/nonexistent/tune.wma", self.folder.file("Tunes/Song08-1.wma"))
+        self.write("Tunes/Rock/locked.wma", b"\x30\x26\xb2\x75" * 100)
+        real = os.path.join(GAME_DIR, "data", "sound", "09 if you please.wma")
+        if os.path.exists(real):
+            with open(real, "rb") as f:
+                self.write("Tunes/Rock/cut.wma", f.read()[:3000])
+        self.start(DISK_AUDIO, user=as_nobody, unreadable=["Tunes/Rock/locked.wma"])
+        self.run_to_title_and_close()
+
+    def test_a_read_only_game_folder_at_exit_keeps_the_old_files(self):
+        self.folder.write("VXL.cfg", SOUND_OFF)
+        self.folder.write("user.cfg", bytes([3, 0, 4, 0, 0, 0]))
+        scores = gamekit.default_high_scores()
+        self.folder.write("highscor.dat", scores)
+        self.start(user=as_nobody)
+        window = gamekit.find_window("Kegrush")
+        self.assertIsNotNone(window)
+        self.assertTrue(gamekit.wait_drawn())
+        gamekit.press_key(window, "F1")  # an option changed in this run
+        os.chmod(self.folder.path, 0o555)
+        code, _, err = gamekit.close_and_wait(window, self.game)
+        self.assertEqual(code, 0, err)
+        self.assertEqual(self.folder.read("user.cfg"), bytes([3, 0, 4, 0, 0, 0]))
+        self.assertEqual(self.folder.read("highscor.dat"), scores)
+        self.assertEqual(sorted(n for n in os.listdir(self.folder.path) if n.endswith(".tmp")), [])
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
