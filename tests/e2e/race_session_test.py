@@ -1,0 +1,50 @@
+"""The whole game program on its two threads and the audio thread, for
+ThreadSanitizer (scripts/test.d/20-tsan.sh runs it against the TSan build, where a
+report ends the program with a non-zero code). A scripted session on the title
+screen: the fade-in, the cursor swept over every button (hover, growth, the
+ButtonOver sound from the main thread while the tick runs), clicks, the house-size
+key, then Escape, which slides the menu out and quits through the fade. The sound
+is on, through SDL's disk driver."""
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(__file__))
+import gamekit  # noqa: E402
+import playkit  # noqa: E402
+
+GAME_DIR = os.environ["KEGRUSH_GAME_DIR"]
+SLOW = float(os.environ.get("KEGRUSH_SLOW", "1"))
+
+
+def main():
+    folder = gamekit.GameFolder(GAME_DIR)
+    try:
+        folder.write("VXL.cfg", gamekit.display_settings(sound=1, resolution=2, depth=1, refresh=7))
+        game = gamekit.start_game(folder, {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIODELAY": "0",
+                                           "SDL_DISKAUDIOFILE": "/dev/null"})
+        window = gamekit.find_window("Kegrush", timeout=60)
+        assert window, "no game window"
+        assert gamekit.wait_drawn(timeout=60), "the game drew nothing"
+        time.sleep(2.5 * SLOW)
+        cursor = playkit.TITLE_CURSOR
+        for _ in range(3):
+            for target in (playkit.MAIN_PLAY, (0.5, 3.0), (3.0, 4.5), (6.0, 5.0), playkit.BALL_PAGE_PLAY):
+                cursor = playkit.move_cursor(cursor, target)
+                time.sleep(0.2 * SLOW)
+            playkit.click()
+            gamekit.press_key(window, "F1")
+        time.sleep(0.5 * SLOW)
+        playkit.key("Escape")  # the main menu: Quit, once the buttons are out and the fade is black
+        code, _, err = gamekit.wait_exit(game, timeout=60 * SLOW, kill=False)
+        assert code is not None, "Escape on the main menu did not end the game"
+        assert code == 0, "exit code %s:\n%s" % (code, err[-4000:])
+        assert "ThreadSanitizer" not in err, err[-4000:]
+        assert folder.exists("user.cfg"), "the options were not written at exit"
+        print("clean run, exit 0")
+    finally:
+        folder.remove()
+
+
+if __name__ == "__main__":
+    main()
