@@ -12,6 +12,7 @@
 #include "shell/window.h"
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 
 #include <cmath>
 #include <iostream>
@@ -159,6 +160,7 @@ const std::vector<Scene>& scenes()
         {"hint4", true, [](FrameView& v) { hint(v, 4), v.throwPhase = 2, v.power = 0.6f; }},
         {"hint5", true, [](FrameView& v) { hint(v, 5), v.throwPhase = 3, v.power = 0.8f, v.spin = 40; }},
         {"game-over", true, [](FrameView& v) { v.gameComplete = 1, v.hintState = 0; }},
+        {"sheets", true, [](FrameView& v) { v.hintState = 0; }},
     };
     return list;
 }
@@ -206,6 +208,12 @@ int drawInterfaceScene(const std::string& name, const fs::path& gameFolder, cons
     scene->adjust(view);
     FrameResults results;
     renderFrame(view, lane.assets(), own, results);
+    if (name == "sheets") {
+        // The gold board of a new high score under the plain one, at the HUD's size.
+        glLoadIdentity();
+        gluLookAt(view.cameraX, 25, 90, view.cameraX, 25, 0, 0, 1, 0);
+        drawScoreSheet(lane.assets(), view.cameraX - 48.5f, 52, 0, 0.5f, true, view.scoreSheet);
+    }
     if (!writePng(out, width, height, canvas.readPixels())) {
         std::cerr << "Couldn't write " << out << "\n";
         return 1;

@@ -45,7 +45,7 @@ void letter(Art& art, const Sdf& shape, Rgb base)
 
 void label(Art& art, const Fonts& fonts, const std::string& word, Rgb base, float cy = kCentre, float maxCap = 0.72f)
 {
-    const float width = 2.55f;
+    const float width = 2.62f;
     const Font& font = textWidth(fonts.bold, word, 1) * maxCap / kCapHeight > width ? fonts.condensed : fonts.bold;
     float em = fittedEm(font, word, width, maxCap);
     letter(art, centredText(art, font, word, kCentre, cy, em), base);

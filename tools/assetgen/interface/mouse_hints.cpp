@@ -35,7 +35,8 @@ Art mouse(bool pressed)
     Sdf leftButton = intersect(body, box(kMouseX - kMouseHalfW / 2 - 0.02f, 0.65f, kMouseHalfW / 2 + 0.02f, 0.7f, 0));
     if (pressed) {
         fill(art, grow(leftButton, -0.035f), vertical(hex(0xff8a1e), hex(0xe0461a), 0.3f, 1.3f));
-        fill(art, grow(leftButton, -0.035f), hex(0xfff0a0), 0.35f, 0.3f);
+        // A glow that fades out before the body's edge: the pressed mouse shares the mask of the other.
+        fill(art, intersect(grow(leftButton, -0.035f), grow(body, -0.15f)), hex(0xfff0a0), 0.35f, 0.3f);
     }
     Sdf seams = unite(segment(kMouseX, 0.25f, kMouseX, kButtonLineY, 0.035f),
         intersect(body, segment(0.7f, kButtonLineY, 2.55f, kButtonLineY, 0.035f)));
