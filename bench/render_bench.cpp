@@ -78,7 +78,7 @@ int main(int argc, char** argv)
         return 0;
     }
     std::printf("%-28s %10s %8s\n", "frame (1024x768)", "ms/frame", "fps");
-    for (int16_t houseSize : {int16_t{1}, int16_t{4}}) {
+    for (int16_t houseSize : {int16_t{0}, int16_t{1}, int16_t{2}, int16_t{3}, int16_t{4}}) {
         const struct {
             const char* name;
             FrameView view;

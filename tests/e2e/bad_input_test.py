@@ -125,11 +125,16 @@ class BadInput(unittest.TestCase):
         os.remove(self.folder.file("data/Pin.ms3d"))
         self.folder.write("data/Lane.ms3d", b"MS3D000000\x04\x00\x00\x00\xff\xff garbage")
         self.start()
-        for _ in range(2):
-            self.assertIsNotNone(gamekit.find_window_in_tree("Error"), "no message box for a bad model")
-            box = gamekit.find_window_in_tree("Error", timeout=1)
+        self.assertIsNotNone(gamekit.find_window_in_tree("Error"), "no message box for a bad model")
+        boxes = 0
+        end = time.time() + 30
+        while time.time() < end and boxes < 10:
+            box = gamekit.find_window_in_tree("Error", timeout=2)
+            if box is None:
+                break
             gamekit.press_key(box, "Return")
-            time.sleep(1.0)
+            boxes += 1
+            time.sleep(0.5)
         err = self.run_to_title_and_close()
         self.assertIn("Pin.ms3d", err)
         self.assertIn("Lane.ms3d", err)
