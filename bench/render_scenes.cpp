@@ -1,9 +1,12 @@
 #include "render_scenes.h"
 
+#include "game/game_state.h"
+#include "game/menus.h"
 #include "game/throw.h"
 #include "physics/quaternion.h"
 
 #include <cmath>
+#include <memory>
 
 RenderScenes::RenderScenes(const std::string& gameFolder) : lane_(audio_), folder_(gameFolder)
 {
@@ -16,7 +19,7 @@ void RenderScenes::loadTextures() { loadAllTextures(lane_.assets(), folder_); }
 
 FrameView RenderScenes::viewOfLane()
 {
-    FrameView view = takeFrameView(lane_.state(), own_);
+    FrameView view = takeFrameView(lane_.state());
     view.fadeAlpha = 0;
     return view;
 }
@@ -50,45 +53,62 @@ FrameView RenderScenes::ballAmongPins(int16_t houseSize)
 }
 
 namespace {
-void layOptionsPage(FrameView& view)
-{
-    view.optionsOpen = 1;
-    view.menuArc = {11.425f, 14.025f, 16.375f, 18.575f};
-    view.backButton = {10, -6.75f, 0};
-    view.houseSizeButton = {10, -2.75f, 0};
-    view.musicVolumeButton = {10, 1.25f, 0.6f};
-    view.cursorX = 11.5f;
-    view.cursorY = 0;
-}
+// The title screen as the menus leave it once the chosen page has slid in, with the
+// cursor on one of its buttons and that button grown.
+enum class TitlePage { Main, Options, Ball, HighScores };
 
-void layBallPage(FrameView& view)
+FrameView settledTitle(TitlePage page, const ScoreSheetView& sheet)
 {
-    view.ballPageOpen = 1;
-    view.menuArc = {11.425f, 14.025f, 16.375f, 18.575f};
-    view.playButton = {1, -6, 0};
-    view.backButton = {6, -6, 0};
-    view.leftArrowButton = {-3, 0.5f, 0};
-    view.rightArrowButton = {10, 0.5f, 1};
-    view.ballPreview = {5, -1, 0};
-    view.selectBallLabel = {1, 4.5f, 0};
-    view.ball.ballOrientation = fromEuler(20, 0, 30);
-    view.cursorX = 11;
-    view.cursorY = -1;
-}
-
-void layHighScoresPage(FrameView& view)
-{
-    view.highScoresOpen = 1;
-    view.menuArc = {11.425f, 14.025f, 16.375f, 18.575f};
-    view.backButton = {10, -6.75f, 0};
-    view.highScoresTitle = {3, 5, 0};
-    for (int r = 0; r < 5; ++r) {
-        view.highScoreRowX[r] = 0;
-        view.highScoreRowY[r] = 3.5f - 2.0f * static_cast<float>(r);
+    auto state = std::make_unique<GameState>();
+    SilentAudio audio;
+    state->shell.tickStep = 4;
+    ScreenState& screen = state->screen;
+    resetMainMenu(*state);
+    float cursorX = 0, cursorY = 0;
+    switch (page) {
+    case TitlePage::Main: {
+        const ButtonPosition play = mainButtonPosition(kMenuArcShown[MainPlay]);
+        cursorX = play.x + 1.5f;
+        cursorY = play.y - 1.5f;
+        break;
     }
-    view.newHighScoreIndex = 1;
-    view.cursorX = 0;
-    view.cursorY = -9;
+    case TitlePage::Options:
+        openOptionsPage(*state);
+        screen.optionsOpen = 1;
+        cursorX = 11.5f;
+        cursorY = 0;
+        break;
+    case TitlePage::Ball:
+        openBallPage(*state);
+        screen.ballPageOpen = 1;
+        cursorX = 11;
+        cursorY = -1;
+        break;
+    case TitlePage::HighScores:
+        openHighScoresPage(*state);
+        screen.highScoresOpen = 1;
+        screen.newHighScoreIndex = 1;
+        for (int r = 0; r < kHighScoreEntries; ++r) {
+            state->highScores.highScoreMarks[r] = sheet.marks;
+            state->highScores.highScoreSplits[r] = sheet.splits;
+            state->highScores.highScoreTotals[r] = sheet.totals;
+        }
+        cursorX = 11;
+        cursorY = -7.5f;
+        break;
+    }
+    if (page != TitlePage::Main) screen.mainMenuSlide = -1;
+    state->controls.cursorX = cursorX;
+    state->controls.cursorY = cursorY;
+    for (int tick = 0; tick < 1500; ++tick) {
+        updateHover(*state, audio);
+        updateTitleMenus(*state);
+    }
+    state->tick.titlePinAngle = 40;
+    state->tick.titleScroll = 5;
+    FrameView view = takeFrameView(*state);
+    view.fadeAlpha = 0;
+    return view;
 }
 
 // A finished game: strikes, spares, a split and an open frame, total 171.
@@ -106,23 +126,10 @@ ScoreSheetView finishedSheet()
 std::vector<NamedView> RenderScenes::everyScreen()
 {
     std::vector<NamedView> screens;
-    FrameView title;
-    title.titlePinAngle = 40;
-    title.titleScroll = 5;
-    title.cursorX = 14 - 26 * std::sin(0.05f * 3.1415927f * (10 - 5.425f)) + 1.5f;
-    title.cursorY = 15 * std::sin(0.05f * 3.1415927f * 5.425f) - 8.5f - 1.5f;
-    title.menuGrow[0] = 1;
-    screens.push_back({"title", title});
-    FrameView options = title;
-    layOptionsPage(options);
-    screens.push_back({"options", options});
-    FrameView ballPage = title;
-    layBallPage(ballPage);
-    screens.push_back({"ball-page", ballPage});
-    FrameView scores = title;
-    layHighScoresPage(scores);
-    for (int r = 0; r < 5; ++r) scores.highScores[r] = finishedSheet();
-    screens.push_back({"high-scores", scores});
+    screens.push_back({"title", settledTitle(TitlePage::Main, finishedSheet())});
+    screens.push_back({"options", settledTitle(TitlePage::Options, finishedSheet())});
+    screens.push_back({"ball-page", settledTitle(TitlePage::Ball, finishedSheet())});
+    screens.push_back({"high-scores", settledTitle(TitlePage::HighScores, finishedSheet())});
 
     FrameView bowler = bowlerView(1);
     bowler.ballInHand = 0;

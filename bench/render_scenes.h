@@ -30,6 +30,5 @@ private:
     FrameView viewOfLane();
     SilentAudio audio_;
     HeadlessLane lane_;
-    RendererState own_;
     std::string folder_;
 };

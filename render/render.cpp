@@ -16,7 +16,7 @@ bool renderFrame(const FrameView& view, Assets& assets, RendererState& own, Fram
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (view.onTitle == 1) {
-        drawTitleScreen(view, assets, results);
+        drawTitleScreen(view, assets);
     } else {
         drawGameScene(view, assets, own, results);
         drawGameHud(view, assets);
