@@ -35,19 +35,20 @@ FrameView RenderScenes::bowlerView(int16_t houseSize)
 
 FrameView RenderScenes::ballAmongPins(int16_t houseSize)
 {
+    // Thrown from 5 left of the centre at the head pin's pocket, without hook.
     ThrowInputs inputs;
-    inputs.ballX = 12;
-    inputs.aimX = 2;
-    inputs.spin = 20;
+    inputs.ballX = 5;
+    inputs.aimX = 3.9f;
+    inputs.spin = 0;
     lane_.prepare(inputs);
     lane_.throwBall(inputs);
-    for (int i = 0; i < 20000 && lane_.state().lane.ball.ballZ > -10; ++i) lane_.step();
-    for (int i = 0; i < 25; ++i) lane_.step();
+    for (int i = 0; i < 20000 && lane_.state().lane.ball.ballZ > -6; ++i) lane_.step();
+    for (int i = 0; i < 40; ++i) lane_.step();
     FrameView view = viewOfLane();
     view.houseSize = houseSize;
-    // The camera as it follows the ball down the lane.
-    view.cameraZ = -160;
-    view.cameraY = -12;
+    // The camera as it has followed the ball to the deck.
+    view.cameraZ = -20;
+    view.cameraY = 0;
     view.cameraX = 0;
     return view;
 }
@@ -131,9 +132,14 @@ std::vector<NamedView> RenderScenes::everyScreen()
     screens.push_back({"ball-page", settledTitle(TitlePage::Ball, finishedSheet())});
     screens.push_back({"high-scores", settledTitle(TitlePage::HighScores, finishedSheet())});
 
+    // Waiting for the fetch: the ball on the return, the camera on it.
     FrameView bowler = bowlerView(1);
     bowler.ballInHand = 0;
-    bowler.ballReturnStage = 3;
+    bowler.fetchingBall = 1;
+    bowler.ballReturnStage = 1;
+    bowler.ball.ballX = 28;
+    bowler.cameraX = 28;
+    bowler.cameraZ = -944;
     bowler.hintState = 2;
     bowler.hintSwayPhase = 1;
     bowler.scoreSheet.marks[0] = 10;
@@ -170,15 +176,19 @@ std::vector<NamedView> RenderScenes::everyScreen()
     screens.push_back({"pins-scattering", ballAmongPins(1)});
 
     FrameView setter = bowlerView(1);
-    setter.cameraZ = -160;
-    setter.cameraY = -12;
+    setter.cameraZ = -20;
+    setter.cameraY = 0;
     setter.cameraX = 0;
-    setter.setterHeight = 12;
-    for (Pin& pin : setter.pins) pin.y = 7.5f + 12;
+    setter.setterHeight = 4;
+    for (Pin& pin : setter.pins) pin.y += 4;
     screens.push_back({"pinsetter-lowering", setter});
 
+    // The ball rolls back along the return while the bowler reacts.
     FrameView reaction = bowlerView(1);
     reaction.ballInHand = 0;
+    reaction.ball.ballPresent = 0;
+    reaction.ballReturnStage = 2;
+    reaction.ballReturnRoll = 30;
     reaction.reactionState = 2;
     reaction.ballCleared = 1;
     reaction.scoreSheet.marks[0] = 10;
@@ -187,6 +197,9 @@ std::vector<NamedView> RenderScenes::everyScreen()
 
     FrameView over = bowlerView(1);
     over.ballInHand = 0;
+    over.ball.ballPresent = 0;
+    over.ballReturnStage = 3;
+    over.ballReturnRoll = 68;
     over.gameComplete = 1;
     over.scoreSheet = finishedSheet();
     screens.push_back({"game-over", over});
