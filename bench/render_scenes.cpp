@@ -1,11 +1,13 @@
 #include "render_scenes.h"
 
 #include "game/game_state.h"
+#include "game/headless_game.h"
 #include "game/menus.h"
 #include "game/throw.h"
 #include "physics/quaternion.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 RenderScenes::RenderScenes(const std::string& gameFolder) : lane_(audio_), folder_(gameFolder)
@@ -54,6 +56,56 @@ FrameView RenderScenes::ballAmongPins(int16_t houseSize)
 }
 
 namespace {
+// Moments of a whole game played headless through the real tick, drawn with the
+// scenes' models: the lane waiting for the fetch, the first reaction, the game over.
+struct PlayedMoments {
+    FrameView ready, reaction, gameOver;
+};
+
+FrameView momentOf(const GameState& state)
+{
+    FrameView view = takeFrameView(state);
+    view.fadeAlpha = 0;
+    return view;
+}
+
+PlayedMoments playGame()
+{
+    SilentAudio audio;
+    HeadlessGame game(audio, 7);
+    PlayedMoments moments;
+    game.startGame();
+    game.runUntil([&](const GameState&) { return game.readyForDelivery(); }, 40000);
+    for (int i = 0; i < 250; ++i) game.tick(); // the camera has eased onto the ball
+    moments.ready = momentOf(game.state());
+
+    // The first delivery by hand, clicked where the meters stand, until the bowler reacts.
+    auto clickWhen = [&](const std::function<bool(const GameState&)>& due) {
+        game.runUntil(due, 40000);
+        game.click();
+        game.tick();
+    };
+    clickWhen([](const GameState& s) { return s.delivery.fetchingBall == 1; });
+    clickWhen([](const GameState& s) { return s.delivery.fetchingBall == 0 && s.throwing.ballInHand == 1; });
+    clickWhen([](const GameState& s) { return s.throwing.aimRising == 1 && s.throwing.aimX >= 8; });
+    clickWhen([](const GameState& s) { return s.throwing.power >= 0.95f; });
+    clickWhen([](const GameState& s) { return s.throwing.spin <= -10; });
+    // The bowler reacts where the run-up ended, the camera back behind him.
+    auto reacting = [](const GameState& s) { return s.delivery.reactionState > 0 && s.camera.cameraZ < -741; };
+    game.runUntil(reacting, 40000);
+    for (int i = 0; i < 200; ++i) game.tick();
+    moments.reaction = momentOf(game.state());
+
+    AutoPlayer player(Strategy::Pocket, 7);
+    while (game.state().delivery.gameComplete == 0) {
+        if (!game.playDelivery(player.nextThrow(game.state()), {})) break;
+    }
+    game.runUntil(reacting, 40000);
+    for (int i = 0; i < 200; ++i) game.tick();
+    moments.gameOver = momentOf(game.state());
+    return moments;
+}
+
 // The title screen as the menus leave it once the chosen page has slid in, with the
 // cursor on one of its buttons and that button grown.
 enum class TitlePage { Main, Options, Ball, HighScores };
@@ -132,19 +184,8 @@ std::vector<NamedView> RenderScenes::everyScreen()
     screens.push_back({"ball-page", settledTitle(TitlePage::Ball, finishedSheet())});
     screens.push_back({"high-scores", settledTitle(TitlePage::HighScores, finishedSheet())});
 
-    // Waiting for the fetch: the ball on the return, the camera on it.
-    FrameView bowler = bowlerView(1);
-    bowler.ballInHand = 0;
-    bowler.fetchingBall = 1;
-    bowler.ballReturnStage = 1;
-    bowler.ball.ballX = 28;
-    bowler.cameraX = 28;
-    bowler.cameraZ = -944;
-    bowler.hintState = 2;
-    bowler.hintSwayPhase = 1;
-    bowler.scoreSheet.marks[0] = 10;
-    bowler.scoreSheet.totals[0] = 30;
-    screens.push_back({"bowler-view", bowler});
+    const PlayedMoments played = playGame();
+    screens.push_back({"bowler-view", played.ready});
 
     FrameView aiming = bowlerView(1);
     aiming.throwPhase = 1;
@@ -183,25 +224,7 @@ std::vector<NamedView> RenderScenes::everyScreen()
     for (Pin& pin : setter.pins) pin.y += 4;
     screens.push_back({"pinsetter-lowering", setter});
 
-    // The ball rolls back along the return while the bowler reacts.
-    FrameView reaction = bowlerView(1);
-    reaction.ballInHand = 0;
-    reaction.ball.ballPresent = 0;
-    reaction.ballReturnStage = 2;
-    reaction.ballReturnRoll = 30;
-    reaction.reactionState = 2;
-    reaction.ballCleared = 1;
-    reaction.scoreSheet.marks[0] = 10;
-    reaction.scoreSheet.totals[0] = 10;
-    screens.push_back({"reaction", reaction});
-
-    FrameView over = bowlerView(1);
-    over.ballInHand = 0;
-    over.ball.ballPresent = 0;
-    over.ballReturnStage = 3;
-    over.ballReturnRoll = 68;
-    over.gameComplete = 1;
-    over.scoreSheet = finishedSheet();
-    screens.push_back({"game-over", over});
+    screens.push_back({"reaction", played.reaction});
+    screens.push_back({"game-over", played.gameOver});
     return screens;
 }
