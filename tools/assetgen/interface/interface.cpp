@@ -1,3 +1,23 @@
 #include "tools/assetgen/interface/interface.h"
 
-bool generateInterface(const std::filesystem::path&) { return true; }
+#include <cstdio>
+#include <exception>
+
+#include "tools/assetgen/interface/interface_parts.h"
+
+bool generateInterface(const std::filesystem::path& gameFolder)
+{
+    DataWriter out(gameFolder / "data");
+    try {
+        ui::Fonts fonts;
+        ui::writeButtons(out, fonts);
+        ui::writeMouseHints(out, fonts);
+        ui::writePanels(out, fonts);
+        ui::writeTitleArt(out, fonts);
+        ui::writeScoreSheet(out, fonts);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "assetgen: %s\n", error.what());
+        return false;
+    }
+    return out.ok();
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include "tools/assetgen/common/output.h"
+#include "tools/assetgen/interface/canvas.h"
+
+// The interface's models and pictures, each shaped for where the renderer draws it.
+namespace ui {
+
+// The menu button: a 3.25-unit square hanging below and right of its origin, the
+// square the hover test uses. The mouse hints are drawn on the same square.
+inline constexpr float kButtonSide = 3.25f;
+
+void writeButtons(DataWriter& out, const Fonts& fonts);
+void writeMouseHints(DataWriter& out, const Fonts& fonts);
+void writePanels(DataWriter& out, const Fonts& fonts);
+void writeTitleArt(DataWriter& out, const Fonts& fonts);
+void writeScoreSheet(DataWriter& out, const Fonts& fonts);
+
+} // namespace ui
