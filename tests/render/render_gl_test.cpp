@@ -264,6 +264,24 @@ TEST_F(RenderGl, PowerMeterAndBentSpinArrow)
     EXPECT_FALSE(is(at(project(0, 0.15, 741 - 45.5)), kGreen));
 }
 
+// The HUD is drawn over the scene: while the meters run, the lane at the line is nearer
+// the eye than the HUD's plane and must not hide the instruction hint.
+TEST_F(RenderGl, HintsShowOverTheLaneWhileTheMetersRun)
+{
+    makeFloor(assets->laneModel, -60, 600, 60, 1000, kGrey);
+    makeUpright(assets->mouseGraphicInstModels[2], 0, -3.25f, 3.25f, 0, kGreen);
+    FrameView view = gameView();
+    view.throwPhase = 1;
+    view.hintState = 3;
+    view.cameraX = 0;
+    view.cameraZ = -944;
+    render(view);
+    glLoadIdentity();
+    gluLookAt(0, 25, 90, 0, 25, 0, 0, 1, 0);
+    const auto hint = project(32.5 + 4.875, 5 - 12 - 1, 0);
+    EXPECT_TRUE(is(at(hint), kGreen));
+}
+
 // A pin out of play draws neither itself nor its red light.
 TEST_F(RenderGl, PinsOutOfPlayAreNotDrawn)
 {
