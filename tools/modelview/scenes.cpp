@@ -4,10 +4,12 @@
 
 #include "models/gl_canvas.h"
 #include "models/ms3d_model.h"
+#include "models/timer.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <iostream>
@@ -28,6 +30,10 @@ struct SceneState {
     float aimX = 0, aimZ = 577, power = 0.7f, spin = 60;
     int houseSize = 1;
     float setterHeight = 30, sweeperHeight = 30, sweeperZ = 20;
+    // The bowler as the renderer places him, posed at a frame of one of his models.
+    std::string bowlerFile;
+    int bowlerFrame = 0;
+    float bowlerX = 0, bowlerZ = 929;
 };
 
 SceneState sceneFor(const std::string& name)
@@ -217,6 +223,24 @@ void drawScene(SceneModels& m, const SceneState& s)
     }
     glPopMatrix();
 
+    if (nearBowler && !s.bowlerFile.empty()) {
+        Model& bowler = m.get(s.bowlerFile);
+        GameClock clock;
+        bowler.setTimer(std::make_unique<GameTimeTimer>(clock));
+        clock.nowMs = static_cast<int64_t>(std::ceil(s.bowlerFrame * 1000.0 / std::max(1.0f, bowler.animationFps)));
+        bowler.advanceAnimation();
+        glPushMatrix();
+        glTranslatef(s.bowlerX, 0, s.bowlerZ);
+        glPushMatrix();
+        glScalef(1, 0, 1);
+        glRotatef(180, 0, 1, 0);
+        bowler.draw(DrawMode::Black);
+        glPopMatrix();
+        glRotatef(180, 0, 1, 0);
+        bowler.draw(DrawMode::Normal);
+        glPopMatrix();
+        bowler.setTimer(std::make_unique<PerformanceTimer>());
+    }
     if (s.ballOnLane) drawBall(m, s, s.ballX, s.ballY, s.ballZ, 0);
     if (s.throwPhase != 0) {
         glPushMatrix();
@@ -266,10 +290,79 @@ void drawScene(SceneModels& m, const SceneState& s)
 
 } // namespace
 
-std::vector<std::string> sceneNames() { return {"bowler", "aim", "power", "deck", "sweep", "house"}; }
+// How far the run-up has carried the bowler by a frame of a 30-per-second approach:
+// the game's speeds by frame, one physics step every 4 ms.
+float runUpTravel(int frame, float fps)
+{
+    float speed = 0, travelled = 0;
+    for (int step = 0;; ++step) {
+        const int f = static_cast<int>(static_cast<float>(step) * 4.0f / 1000.0f * fps);
+        if (f >= frame) return travelled;
+        const float cap = f < 10 ? 0.1f : f < 20 ? 0.3f : f < 30 ? 0.4f : 0.5f;
+        const float gain = f < 10 ? 0.004f : f < 30 ? 0.02f : 0.04f;
+        if (f >= 44) speed = std::max(0.0f, speed - 0.04f);
+        else if (speed < cap) speed += gain;
+        travelled += speed;
+        if (step > 100000) return travelled;
+    }
+}
+
+// Six moments of the bowler's fetch or approach from the game's camera, tiled.
+int drawBowlerTiles(const std::string& scene, const fs::path& gameFolder, const std::string& out, int width, int height)
+{
+    const bool fetch = scene == "bowler-fetch";
+    const std::array<int, 6> frames = fetch ? std::array<int, 6>{0, 5, 9, 10, 20, 30} : std::array<int, 6>{0, 12, 26, 36, 44, 56};
+    GlCanvas canvas(width, height, "kegrush-modelview");
+    if (!canvas.ok()) {
+        std::cerr << "No OpenGL window: " << canvas.error() << "\n";
+        return 1;
+    }
+    SceneModels models(gameFolder);
+    const int tileW = width / 3, tileH = height / 2;
+    glClearColor(0, 0, 0, 0.5f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const int x0 = static_cast<int>(i % 3) * tileW, y0 = (1 - static_cast<int>(i / 3)) * tileH;
+        glScissor(x0, y0, tileW, tileH);
+        setUpRenderState(tileW, tileH);
+        glViewport(x0, y0, tileW, tileH);
+        SceneState s;
+        s.bowlerFrame = frames[i];
+        if (fetch) {
+            s.bowlerX = 18;
+            s.ballOnReturn = frames[i] < 10;
+            s.bowlerFile = frames[i] < 10 ? "Bowler_gettingball_NoBall.ms3d" : "Bowler_gettingball.ms3d";
+        } else {
+            // The camera follows the held ball, 15 behind it.
+            s.ballOnReturn = false;
+            s.bowlerZ = 929 - runUpTravel(frames[i], models.get("Bowler.ms3d").animationFps);
+            s.cameraZ = -(s.bowlerZ + 15);
+            s.bowlerFile = frames[i] <= 44 ? "Bowler_with_ball.ms3d" : "Bowler.ms3d";
+            if (frames[i] > 44) {
+                s.ballOnLane = true;
+                s.ballZ = s.bowlerZ - 8, s.ballX = 10, s.ballY = 4 + 14;
+            }
+        }
+        s.cameraX = s.bowlerX + 10;
+        drawScene(models, s);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    if (!writePng(out, width, height, canvas.readPixels())) {
+        std::cerr << "Couldn't write " << out << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+std::vector<std::string> sceneNames()
+{
+    return {"bowler", "aim", "power", "deck", "sweep", "house", "bowler-fetch", "bowler-approach"};
+}
 
 int drawScene(const std::string& scene, const fs::path& gameFolder, const std::string& out, int width, int height)
 {
+    if (scene.rfind("bowler-", 0) == 0) return drawBowlerTiles(scene, gameFolder, out, width, height);
     GlCanvas canvas(width, height, "kegrush-modelview");
     if (!canvas.ok()) {
         std::cerr << "No OpenGL window: " << canvas.error() << "\n";
