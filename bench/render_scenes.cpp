@@ -185,6 +185,9 @@ std::vector<NamedView> RenderScenes::everyScreen()
     screens.push_back({"high-scores", settledTitle(TitlePage::HighScores, finishedSheet())});
 
     const PlayedMoments played = playGame();
+    // Here the reactions stand still: show them at the frame their voice line starts.
+    assets().bowlerExcitementModel.heldFrame = 20;
+    assets().bowlerLetdownModel.heldFrame = 10;
     screens.push_back({"bowler-view", played.ready});
 
     FrameView aiming = bowlerView(1);
