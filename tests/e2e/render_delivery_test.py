@@ -29,8 +29,8 @@ LIGHTS_AT = (34.6, 0.0, 859.0)
 
 
 def light_quad(i):
-    """Pin i's light: a small square in a row above the ball return, facing the bowler."""
-    x = -9 + 2 * i
+    """Pin i's light: a small square in a row above the ball return, right of the bowler, facing him."""
+    x = 2 * i
     return sk.upright(x, 40, x + 1.2, 41.2, (1, 0, 0), z=20)
 
 
@@ -92,7 +92,7 @@ def ready_view():
 
 
 def light_at(i):
-    x = LIGHTS_AT[0] - 9 + 2 * i + 0.6
+    x = LIGHTS_AT[0] + 2 * i + 0.6
     return sk.project(ready_view(), (x, 40.6, LIGHTS_AT[2] + 20))
 
 
@@ -252,7 +252,8 @@ def main():
             whole = (0, 0, sk.WIDTH, sk.HEIGHT)
             if sk.close(picture.at(*HINT_AT), HINTS[1], 8):
                 if left_ready:
-                    back = picture
+                    time.sleep(1.0)  # the camera eases back onto the ball on the return
+                    back = run.shot("ready-again")
                     break
             else:
                 left_ready = True
