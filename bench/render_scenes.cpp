@@ -176,6 +176,18 @@ ScoreSheetView finishedSheet()
 }
 } // namespace
 
+void RenderScenes::poseAt(Model& model, int frame)
+{
+    if (model.animationFps <= 0) return;
+    model.setTimer(std::make_unique<GameTimeTimer>(poseClock_));
+    poseClock_.nowMs = 0;
+    model.restartAnimation();
+    poseClock_.nowMs = static_cast<int64_t>(1000.0f * static_cast<float>(frame) / model.animationFps);
+    model.advanceAnimation();
+    model.animating = false;
+    model.heldFrame = static_cast<uint8_t>(frame);
+}
+
 std::vector<NamedView> RenderScenes::everyScreen()
 {
     std::vector<NamedView> screens;
@@ -185,9 +197,9 @@ std::vector<NamedView> RenderScenes::everyScreen()
     screens.push_back({"high-scores", settledTitle(TitlePage::HighScores, finishedSheet())});
 
     const PlayedMoments played = playGame();
-    // Here the reactions stand still: show them at the frame their voice line starts.
-    assets().bowlerExcitementModel.heldFrame = 20;
-    assets().bowlerLetdownModel.heldFrame = 10;
+    // The reactions posed at the frame their voice line starts.
+    poseAt(assets().bowlerExcitementModel, 20);
+    poseAt(assets().bowlerLetdownModel, 10);
     screens.push_back({"bowler-view", played.ready});
 
     FrameView aiming = bowlerView(1);

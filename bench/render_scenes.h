@@ -28,6 +28,9 @@ public:
 
 private:
     FrameView viewOfLane();
+    // Leaves an animated model standing still at one frame of its animation.
+    void poseAt(Model& model, int frame);
+    GameClock poseClock_;
     SilentAudio audio_;
     HeadlessLane lane_;
     std::string folder_;
