@@ -1,6 +1,6 @@
 // Draws game frames of fixed situations in a real window and prints the milliseconds
-// per frame: the bowler's view and the ball among scattering pins, at house sizes 1
-// and 4. With --shots FOLDER it writes a picture of every screen instead (PPM).
+// per frame: the bowler's view and the ball among scattering pins, at house sizes 0
+// to 4. With --shots FOLDER it writes a picture of every screen instead (PPM).
 #include "render/frame_view.h"
 #include "render/render.h"
 #include "render_scenes.h"
@@ -78,7 +78,7 @@ int main(int argc, char** argv)
         return 0;
     }
     std::printf("%-28s %10s %8s\n", "frame (1024x768)", "ms/frame", "fps");
-    for (int16_t houseSize : {int16_t{0}, int16_t{1}, int16_t{2}, int16_t{3}, int16_t{4}}) {
+    for (int16_t houseSize = 0; houseSize <= 4; ++houseSize) {
         const struct {
             const char* name;
             FrameView view;

@@ -1,9 +1,14 @@
 #include "render_scenes.h"
 
+#include "game/game_state.h"
+#include "game/headless_game.h"
+#include "game/menus.h"
 #include "game/throw.h"
 #include "physics/quaternion.h"
 
 #include <cmath>
+#include <functional>
+#include <memory>
 
 RenderScenes::RenderScenes(const std::string& gameFolder) : lane_(audio_), folder_(gameFolder)
 {
@@ -16,7 +21,7 @@ void RenderScenes::loadTextures() { loadAllTextures(lane_.assets(), folder_); }
 
 FrameView RenderScenes::viewOfLane()
 {
-    FrameView view = takeFrameView(lane_.state(), own_);
+    FrameView view = takeFrameView(lane_.state());
     view.fadeAlpha = 0;
     return view;
 }
@@ -32,63 +37,131 @@ FrameView RenderScenes::bowlerView(int16_t houseSize)
 
 FrameView RenderScenes::ballAmongPins(int16_t houseSize)
 {
+    // Thrown from 5 left of the centre at the head pin's pocket, without hook.
     ThrowInputs inputs;
-    inputs.ballX = 12;
-    inputs.aimX = 2;
-    inputs.spin = 20;
+    inputs.ballX = 5;
+    inputs.aimX = 3.9f;
+    inputs.spin = 0;
     lane_.prepare(inputs);
     lane_.throwBall(inputs);
-    for (int i = 0; i < 20000 && lane_.state().lane.ball.ballZ > -10; ++i) lane_.step();
-    for (int i = 0; i < 25; ++i) lane_.step();
+    for (int i = 0; i < 20000 && lane_.state().lane.ball.ballZ > -6; ++i) lane_.step();
+    for (int i = 0; i < 40; ++i) lane_.step();
     FrameView view = viewOfLane();
     view.houseSize = houseSize;
-    // The camera as it follows the ball down the lane.
-    view.cameraZ = -160;
-    view.cameraY = -12;
+    // The camera as it has followed the ball to the deck.
+    view.cameraZ = -20;
+    view.cameraY = 0;
     view.cameraX = 0;
     return view;
 }
 
 namespace {
-void layOptionsPage(FrameView& view)
+// Moments of a whole game played headless through the real tick, drawn with the
+// scenes' models: the lane waiting for the fetch, the first reaction, the game over.
+struct PlayedMoments {
+    FrameView ready, reaction, gameOver;
+};
+
+FrameView momentOf(const GameState& state)
 {
-    view.optionsOpen = 1;
-    view.menuArc = {11.425f, 14.025f, 16.375f, 18.575f};
-    view.backButton = {10, -6.75f, 0};
-    view.houseSizeButton = {10, -2.75f, 0};
-    view.musicVolumeButton = {10, 1.25f, 0.6f};
-    view.cursorX = 11.5f;
-    view.cursorY = 0;
+    FrameView view = takeFrameView(state);
+    view.fadeAlpha = 0;
+    return view;
 }
 
-void layBallPage(FrameView& view)
+PlayedMoments playGame()
 {
-    view.ballPageOpen = 1;
-    view.menuArc = {11.425f, 14.025f, 16.375f, 18.575f};
-    view.playButton = {1, -6, 0};
-    view.backButton = {6, -6, 0};
-    view.leftArrowButton = {-3, 0.5f, 0};
-    view.rightArrowButton = {10, 0.5f, 1};
-    view.ballPreview = {5, -1, 0};
-    view.selectBallLabel = {1, 4.5f, 0};
-    view.ball.ballOrientation = fromEuler(20, 0, 30);
-    view.cursorX = 11;
-    view.cursorY = -1;
-}
+    SilentAudio audio;
+    HeadlessGame game(audio, 7);
+    PlayedMoments moments;
+    game.startGame();
+    game.runUntil([&](const GameState&) { return game.readyForDelivery(); }, 40000);
+    for (int i = 0; i < 250; ++i) game.tick(); // the camera has eased onto the ball
+    moments.ready = momentOf(game.state());
 
-void layHighScoresPage(FrameView& view)
-{
-    view.highScoresOpen = 1;
-    view.menuArc = {11.425f, 14.025f, 16.375f, 18.575f};
-    view.backButton = {10, -6.75f, 0};
-    view.highScoresTitle = {3, 5, 0};
-    for (int r = 0; r < 5; ++r) {
-        view.highScoreRowX[r] = 0;
-        view.highScoreRowY[r] = 3.5f - 2.0f * static_cast<float>(r);
+    // The first delivery by hand, clicked where the meters stand, until the bowler reacts.
+    auto clickWhen = [&](const std::function<bool(const GameState&)>& due) {
+        game.runUntil(due, 40000);
+        game.click();
+        game.tick();
+    };
+    clickWhen([](const GameState& s) { return s.delivery.fetchingBall == 1; });
+    clickWhen([](const GameState& s) { return s.delivery.fetchingBall == 0 && s.throwing.ballInHand == 1; });
+    clickWhen([](const GameState& s) { return s.throwing.aimRising == 1 && s.throwing.aimX >= 8; });
+    clickWhen([](const GameState& s) { return s.throwing.power >= 0.95f; });
+    clickWhen([](const GameState& s) { return s.throwing.spin <= -10; });
+    // The bowler reacts where the run-up ended, the camera back behind him.
+    auto reacting = [](const GameState& s) { return s.delivery.reactionState > 0 && s.camera.cameraZ < -741; };
+    game.runUntil(reacting, 40000);
+    for (int i = 0; i < 200; ++i) game.tick();
+    moments.reaction = momentOf(game.state());
+
+    AutoPlayer player(Strategy::Pocket, 7);
+    while (game.state().delivery.gameComplete == 0) {
+        if (!game.playDelivery(player.nextThrow(game.state()), {})) break;
     }
-    view.newHighScoreIndex = 1;
-    view.cursorX = 0;
-    view.cursorY = -9;
+    game.runUntil(reacting, 40000);
+    for (int i = 0; i < 200; ++i) game.tick();
+    moments.gameOver = momentOf(game.state());
+    return moments;
+}
+
+// The title screen as the menus leave it once the chosen page has slid in, with the
+// cursor on one of its buttons and that button grown.
+enum class TitlePage { Main, Options, Ball, HighScores };
+
+FrameView settledTitle(TitlePage page, const ScoreSheetView& sheet)
+{
+    auto state = std::make_unique<GameState>();
+    SilentAudio audio;
+    state->shell.tickStep = 4;
+    ScreenState& screen = state->screen;
+    resetMainMenu(*state);
+    float cursorX = 0, cursorY = 0;
+    switch (page) {
+    case TitlePage::Main: {
+        const ButtonPosition play = mainButtonPosition(kMenuArcShown[MainPlay]);
+        cursorX = play.x + 1.5f;
+        cursorY = play.y - 1.5f;
+        break;
+    }
+    case TitlePage::Options:
+        openOptionsPage(*state);
+        screen.optionsOpen = 1;
+        cursorX = 11.5f;
+        cursorY = 0;
+        break;
+    case TitlePage::Ball:
+        openBallPage(*state);
+        screen.ballPageOpen = 1;
+        cursorX = 11;
+        cursorY = -1;
+        break;
+    case TitlePage::HighScores:
+        openHighScoresPage(*state);
+        screen.highScoresOpen = 1;
+        screen.newHighScoreIndex = 1;
+        for (int r = 0; r < kHighScoreEntries; ++r) {
+            state->highScores.highScoreMarks[r] = sheet.marks;
+            state->highScores.highScoreSplits[r] = sheet.splits;
+            state->highScores.highScoreTotals[r] = sheet.totals;
+        }
+        cursorX = 11;
+        cursorY = -7.5f;
+        break;
+    }
+    if (page != TitlePage::Main) screen.mainMenuSlide = -1;
+    state->controls.cursorX = cursorX;
+    state->controls.cursorY = cursorY;
+    for (int tick = 0; tick < 1500; ++tick) {
+        updateHover(*state, audio);
+        updateTitleMenus(*state);
+    }
+    state->tick.titlePinAngle = 40;
+    state->tick.titleScroll = 5;
+    FrameView view = takeFrameView(*state);
+    view.fadeAlpha = 0;
+    return view;
 }
 
 // A finished game: strikes, spares, a split and an open frame, total 171.
@@ -103,35 +176,31 @@ ScoreSheetView finishedSheet()
 }
 } // namespace
 
+void RenderScenes::poseAt(Model& model, int frame)
+{
+    if (model.animationFps <= 0) return;
+    model.setTimer(std::make_unique<GameTimeTimer>(poseClock_));
+    poseClock_.nowMs = 0;
+    model.restartAnimation();
+    poseClock_.nowMs = static_cast<int64_t>(1000.0f * static_cast<float>(frame) / model.animationFps);
+    model.advanceAnimation();
+    model.animating = false;
+    model.heldFrame = static_cast<uint8_t>(frame);
+}
+
 std::vector<NamedView> RenderScenes::everyScreen()
 {
     std::vector<NamedView> screens;
-    FrameView title;
-    title.titlePinAngle = 40;
-    title.titleScroll = 5;
-    title.cursorX = 14 - 26 * std::sin(0.05f * 3.1415927f * (10 - 5.425f)) + 1.5f;
-    title.cursorY = 15 * std::sin(0.05f * 3.1415927f * 5.425f) - 8.5f - 1.5f;
-    title.menuGrow[0] = 1;
-    screens.push_back({"title", title});
-    FrameView options = title;
-    layOptionsPage(options);
-    screens.push_back({"options", options});
-    FrameView ballPage = title;
-    layBallPage(ballPage);
-    screens.push_back({"ball-page", ballPage});
-    FrameView scores = title;
-    layHighScoresPage(scores);
-    for (int r = 0; r < 5; ++r) scores.highScores[r] = finishedSheet();
-    screens.push_back({"high-scores", scores});
+    screens.push_back({"title", settledTitle(TitlePage::Main, finishedSheet())});
+    screens.push_back({"options", settledTitle(TitlePage::Options, finishedSheet())});
+    screens.push_back({"ball-page", settledTitle(TitlePage::Ball, finishedSheet())});
+    screens.push_back({"high-scores", settledTitle(TitlePage::HighScores, finishedSheet())});
 
-    FrameView bowler = bowlerView(1);
-    bowler.ballInHand = 0;
-    bowler.ballReturnStage = 3;
-    bowler.hintState = 2;
-    bowler.hintSwayPhase = 1;
-    bowler.scoreSheet.marks[0] = 10;
-    bowler.scoreSheet.totals[0] = 30;
-    screens.push_back({"bowler-view", bowler});
+    const PlayedMoments played = playGame();
+    // The reactions posed at the frame their voice line starts.
+    poseAt(assets().bowlerExcitementModel, 20);
+    poseAt(assets().bowlerLetdownModel, 10);
+    screens.push_back({"bowler-view", played.ready});
 
     FrameView aiming = bowlerView(1);
     aiming.throwPhase = 1;
@@ -163,25 +232,14 @@ std::vector<NamedView> RenderScenes::everyScreen()
     screens.push_back({"pins-scattering", ballAmongPins(1)});
 
     FrameView setter = bowlerView(1);
-    setter.cameraZ = -160;
-    setter.cameraY = -12;
+    setter.cameraZ = -20;
+    setter.cameraY = 0;
     setter.cameraX = 0;
-    setter.setterHeight = 12;
-    for (Pin& pin : setter.pins) pin.y = 7.5f + 12;
+    setter.setterHeight = 4;
+    for (Pin& pin : setter.pins) pin.y += 4;
     screens.push_back({"pinsetter-lowering", setter});
 
-    FrameView reaction = bowlerView(1);
-    reaction.ballInHand = 0;
-    reaction.reactionState = 2;
-    reaction.ballCleared = 1;
-    reaction.scoreSheet.marks[0] = 10;
-    reaction.scoreSheet.totals[0] = 10;
-    screens.push_back({"reaction", reaction});
-
-    FrameView over = bowlerView(1);
-    over.ballInHand = 0;
-    over.gameComplete = 1;
-    over.scoreSheet = finishedSheet();
-    screens.push_back({"game-over", over});
+    screens.push_back({"reaction", played.reaction});
+    screens.push_back({"game-over", played.gameOver});
     return screens;
 }

@@ -28,8 +28,10 @@ public:
 
 private:
     FrameView viewOfLane();
+    // Leaves an animated model standing still at one frame of its animation.
+    void poseAt(Model& model, int frame);
+    GameClock poseClock_;
     SilentAudio audio_;
     HeadlessLane lane_;
-    RendererState own_;
     std::string folder_;
 };

@@ -20,14 +20,15 @@ void drawLockedFrame(std::mutex& lock, GameState& state, Assets& assets, Audio& 
 {
     {
         std::lock_guard guard(lock);
-        view = takeFrameView(state, own);
+        prepareFrame(state, audio);
+        view = takeFrameView(state);
     }
     FrameResults results;
     renderFrame(view, assets, own, results);
     float fadeAlpha = 0;
     {
         std::lock_guard guard(lock);
-        applyFrameResults(state, own, results, audio);
+        applyFrameResults(state, assets, audio, results);
         finishScreenChange(state, assets, audio, reloadTextures);
         fadeAlpha = state.tick.fadeAlpha;
     }

@@ -1,37 +1,42 @@
 #include "render/frame_view.h"
 
-#include "audio/audio.h"
-#include "audio/sound_ids.h"
+#include "game/controls.h"
 #include "game/game_state.h"
-#include "shell/random.h"
+#include "game/menus.h"
+#include "game/scoring.h"
 
-// The title menus' positions and growth are not in the game state yet: the main
-// buttons stand at rest on their arc and the pages at their places.
-void fillMenuStandIns(FrameView& view)
+namespace {
+ButtonView buttonView(const MenuButton& button) { return {button.x, button.y, button.grow}; }
+
+void takeTitleView(const GameState& state, FrameView& view)
 {
-    view.menuArc = {5.425f, 6.725f, 7.9f, 9.0f};
-    if (view.optionsOpen == 1) {
-        view.menuArc = {11.425f, 14.025f, 16.375f, 18.575f};
-        view.backButton = {10, -6.75f, 0};
-        view.houseSizeButton = {10, -2.75f, 0};
-        view.musicVolumeButton = {10, 1.25f, 0};
-    } else if (view.ballPageOpen == 1) {
-        view.menuArc = {11.425f, 14.025f, 16.375f, 18.575f};
-        view.playButton = {1, -6, 0};
-        view.backButton = {6, -6, 0};
-        view.leftArrowButton = {-3, 0.5f, 0};
-        view.rightArrowButton = {10, 0.5f, 0};
-        view.ballPreview = {5, -1, 0};
-        view.selectBallLabel = {1, 4.5f, 0};
-    } else if (view.highScoresOpen == 1) {
-        view.menuArc = {11.425f, 14.025f, 16.375f, 18.575f};
-        view.backButton = {10, -6.75f, 0};
-        view.highScoresTitle = {3, 5, 0};
-        for (int r = 0; r < 5; ++r) view.highScoreRowY[r] = 3.5f - 2.0f * static_cast<float>(r);
+    const TitleState& title = state.title;
+    view.menuArc = title.menuArc;
+    view.menuGrow = title.menuGrow;
+    view.backButton = buttonView(title.backButton);
+    view.playButton = buttonView(title.playButton);
+    view.leftArrowButton = buttonView(title.leftArrowButton);
+    view.rightArrowButton = buttonView(title.rightArrowButton);
+    view.houseSizeButton = buttonView(title.houseSizeButton);
+    view.musicVolumeButton = buttonView(title.musicVolumeButton);
+    view.highScoresTitle = buttonView(title.highScoresTitle);
+    view.selectBallLabel = buttonView(title.selectBallLabel);
+    view.ballPreview = buttonView(title.ballPreview);
+    view.highScoreRowX = title.highScoreRowX;
+    view.highScoreRowY = title.highScoreRowY;
+}
+} // namespace
+
+void prepareFrame(GameState& state, Audio& audio)
+{
+    if (state.delivery.onTitle == 1) {
+        updateHover(state, audio);
+    } else {
+        refreshAimAngle(state);
     }
 }
 
-FrameView takeFrameView(const GameState& state, const RendererState& own)
+FrameView takeFrameView(const GameState& state)
 {
     FrameView view;
 
@@ -49,14 +54,13 @@ FrameView takeFrameView(const GameState& state, const RendererState& own)
     view.highScoresOpen = screen.highScoresOpen;
     view.ballPageOpen = screen.ballPageOpen;
     view.newHighScoreIndex = screen.newHighScoreIndex;
-    fillMenuStandIns(view);
+    takeTitleView(state, view);
     view.cursorX = state.controls.cursorX;
     view.cursorY = state.controls.cursorY;
 
     view.houseSize = state.options.houseSize;
     view.musicVolume = state.options.musicVolume;
     view.ballChoice = state.options.ballChoice;
-    view.hoveredButton = own.hoveredButton;
     for (int i = 0; i < kHighScoreEntries; ++i) {
         view.highScores[i].totals = state.highScores.highScoreTotals[i];
         view.highScores[i].marks = state.highScores.highScoreMarks[i];
@@ -91,6 +95,7 @@ FrameView takeFrameView(const GameState& state, const RendererState& own)
     view.aimZ = throwing.aimZ;
     view.power = throwing.power;
     view.spin = throwing.spin;
+    view.aimAngle = throwing.aimAngle;
     view.showCollisionSpheres = throwing.showCollisionSpheres;
     view.ballInHand = throwing.ballInHand;
     view.bowlerX = throwing.bowlerX;
@@ -106,32 +111,7 @@ FrameView takeFrameView(const GameState& state, const RendererState& own)
     return view;
 }
 
-namespace {
-int voiceLineSound(GameState& state, const FrameResults& results)
+void applyFrameResults(GameState& state, Assets& assets, Audio& audio, const FrameResults& results)
 {
-    switch (results.voiceLine) {
-    case VoiceLine::Excitement: return SoundExcitement0 + randomChoice(state.random, 6);
-    case VoiceLine::Letdown: return SoundLetDown0 + randomChoice(state.random, 6);
-    default: return results.endgameSound;
-    }
-}
-} // namespace
-
-void applyFrameResults(GameState& state, RendererState& own, const FrameResults& results, Audio& audio)
-{
-    if (results.onTitle) {
-        own.hoveredButton = results.hoveredButton;
-        own.pageGrowTargets = results.pageGrowTargets;
-        own.menuGrowTargets = results.menuGrowTargets;
-        if (results.buttonOverSound) audio.playSound(SoundButtonOver, 50, 0);
-    }
-    if (results.aimAngleWritten) {
-        own.aimAngle = results.aimAngle;
-        state.throwing.aimAngle = results.aimAngle;
-    }
-    // The tick may have ended the reaction since the frame was copied.
-    if (results.voiceLine != VoiceLine::None && state.delivery.reactionState == 1) {
-        audio.playSound(voiceLineSound(state, results), -1, 0);
-        state.delivery.reactionState = 2;
-    }
+    if (results.reactionModelDrawn) playReactionVoiceLine(state, assets, audio);
 }

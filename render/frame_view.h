@@ -4,6 +4,7 @@
 
 #include "physics/lane_state.h"
 
+struct Assets;
 struct GameState;
 class Audio;
 
@@ -35,7 +36,7 @@ struct FrameView {
     int16_t optionsOpen = 0;
     int16_t highScoresOpen = 0;
     int16_t ballPageOpen = 0;
-    std::array<float, 4> menuArc{5.425f, 6.725f, 7.9f, 9.0f};
+    std::array<float, 4> menuArc{5.425f, 6.725f, 7.9f, 9.0f}; // the main buttons at rest
     std::array<float, 4> menuGrow{};
     ButtonView backButton, playButton, leftArrowButton, rightArrowButton, houseSizeButton, musicVolumeButton;
     ButtonView highScoresTitle, selectBallLabel, ballPreview;
@@ -44,7 +45,6 @@ struct FrameView {
     int16_t houseSize = 1;
     int16_t musicVolume = 2;
     int16_t ballChoice = 0;
-    int16_t hoveredButton = -1;
     int16_t newHighScoreIndex = -1;
     std::array<ScoreSheetView, 5> highScores{};
 
@@ -66,6 +66,7 @@ struct FrameView {
     float aimZ = 565;
     float power = 0;
     float spin = 0;
+    float aimAngle = 0; // refreshed just before the copy while the power or spin meter runs
     int16_t shadowMode = 1;
     int16_t showCollisionSpheres = 0;
     int16_t shiftHeld = 0;
@@ -88,35 +89,23 @@ struct FrameView {
     std::array<GutterStep, 90> gutterPath{};
 };
 
-// What a frame hands back to the game logic, applied under the state lock.
-enum class VoiceLine : uint8_t { None, Excitement, Letdown, Endgame };
-
+// What a drawn frame hands back to the game logic.
 struct FrameResults {
-    bool onTitle = false;      // the hover values below were computed
-    int16_t hoveredButton = -1;
-    std::array<float, 4> pageGrowTargets{}; // in the open page's test order
-    std::array<float, 4> menuGrowTargets{};
-    bool buttonOverSound = false;
-
-    bool aimAngleWritten = false;
-    float aimAngle = 0;
-
-    VoiceLine voiceLine = VoiceLine::None;
-    int endgameSound = 0; // the Endgame sound of a finished game
+    bool reactionModelDrawn = false; // the bowler's cheer or slump, whose cue frame starts its voice line
 };
 
-// The renderer's own values that outlive a frame: those the game state does not hold
-// yet are kept here until the menu logic gives them a place.
+// The renderer's own values that outlive a frame.
 struct RendererState {
     std::array<Pin, 10> pinSnapshot{};
-    int16_t hoveredButton = -1;
-    std::array<float, 4> pageGrowTargets{};
-    std::array<float, 4> menuGrowTargets{};
-    float aimAngle = 0;
 };
 
+// Under the state lock, before the copy: the frame's own pass of the game logic on the
+// live state. On the title screen the hover test (which button is under the cursor,
+// the grow targets, ButtonOver on a change); in a game the aim angle of the power and
+// spin meters, so the arrow drawn is the direction the throw takes.
+void prepareFrame(GameState& state, Audio& audio);
 // The one place that knows which record holds each value the renderer reads.
-FrameView takeFrameView(const GameState& state, const RendererState& own);
-// Writes a frame's results into the game state (the voice line takes its random pick
-// and plays here, so the generator and the sounds are only touched under the lock).
-void applyFrameResults(GameState& state, RendererState& own, const FrameResults& results, Audio& audio);
+FrameView takeFrameView(const GameState& state);
+// Under the state lock, after drawing: the reaction's voice line once its model has
+// reached the cue frame.
+void applyFrameResults(GameState& state, Assets& assets, Audio& audio, const FrameResults& results);

@@ -17,14 +17,12 @@ bool renderFrame(const FrameView& view, Assets& assets, RendererState& own, Fram
 // The two screens and their parts.
 void drawGameScene(const FrameView& view, Assets& assets, RendererState& own, FrameResults& results);
 void drawGameHud(const FrameView& view, Assets& assets);
-void drawTitleScreen(const FrameView& view, Assets& assets, FrameResults& results);
+void drawTitleScreen(const FrameView& view, Assets& assets);
 void drawBall(const FrameView& view, Assets& assets, float x, float y, float z, float lift);
 void drawNeighbourBallReturn(const FrameView& view, Assets& assets);
 void drawScoreSheet(Assets& assets, float x, float y, float z, float scale, bool gold, const ScoreSheetView& sheet);
 // The black quad over the whole view: the picture is multiplied by 1 - alpha.
 void drawFade(float fadeAlpha);
 
-// The cursor is inside the 3.25-unit square below and right of the corner (strict).
-bool buttonHovered(const ButtonView& button, float cursorX, float cursorY);
 // Multiplies the current matrix by the rotation.
 void applyRotation(const Quaternion& q);

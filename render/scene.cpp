@@ -1,6 +1,5 @@
 // The game scene: pins, pinsetter and sweeper, the bowler's end with the ball return,
 // the row of lanes, the bowler, the ball and the aiming aids, in the camera's frame.
-#include "game/throw.h"
 #include "render/frame_view.h"
 #include "render/render.h"
 #include "shell/assets.h"
@@ -156,29 +155,6 @@ Model& currentBowlerModel(const FrameView& view, Assets& assets)
     return assets.bowlerModel;
 }
 
-// The Endgame line by the final total, below 100, 200, 300, and 300.
-int endgameSound(int16_t finalTotal)
-{
-    if (finalTotal < 100) return 34;
-    if (finalTotal < 200) return 35;
-    if (finalTotal < 300) return 36;
-    return 37;
-}
-
-void voiceReaction(const FrameView& view, Assets& assets, Model& bowler, FrameResults& results)
-{
-    const bool excited = &bowler == &assets.bowlerExcitementModel;
-    if (!excited && &bowler != &assets.bowlerLetdownModel) return;
-    if (view.reactionState != 1) return;
-    if (bowler.currentFrame() < (excited ? 20 : 10)) return;
-    if (view.gameComplete == 1) {
-        results.voiceLine = VoiceLine::Endgame;
-        results.endgameSound = endgameSound(view.scoreSheet.totals[9]);
-    } else {
-        results.voiceLine = excited ? VoiceLine::Excitement : VoiceLine::Letdown;
-    }
-}
-
 void drawBowler(const FrameView& view, Assets& assets, FrameResults& results)
 {
     if (!nearBowler(view)) return;
@@ -207,7 +183,7 @@ void drawBowler(const FrameView& view, Assets& assets, FrameResults& results)
     }
     glRotatef(180, 0, 1, 0);
     bowler.draw();
-    voiceReaction(view, assets, bowler, results);
+    results.reactionModelDrawn = &bowler == &assets.bowlerExcitementModel || &bowler == &assets.bowlerLetdownModel;
 }
 
 void drawRollingBall(const FrameView& view, Assets& assets)
@@ -238,7 +214,7 @@ void drawRollingBall(const FrameView& view, Assets& assets)
     assets.gutterShadowModel.draw();
 }
 
-void drawAimingAids(const FrameView& view, Assets& assets, FrameResults& results, float aimAngle)
+void drawAimingAids(const FrameView& view, Assets& assets)
 {
     if (view.throwPhase == 0) return;
     const float ballX = view.ball.ballX;
@@ -259,9 +235,8 @@ void drawAimingAids(const FrameView& view, Assets& assets, FrameResults& results
         }
         return;
     }
-    // The angle the throw reads is taken from the frame's first copy of the ball.
-    results.aimAngleWritten = true;
-    results.aimAngle = aimAngle;
+    // The angle the throw will take, refreshed from the ball's position as the frame was copied.
+    const double aimAngle = view.aimAngle;
     const double spinAngle = view.throwPhase == 3 ? view.spin * 0.33333334f : 0.0f;
     MatrixScope scope;
     glTranslatef(ballX, 0.1f, 741);
@@ -327,9 +302,6 @@ void drawNeighbourBallReturn(const FrameView& view, Assets& assets)
 void drawGameScene(const FrameView& view, Assets& assets, RendererState& own, FrameResults& results)
 {
     own.pinSnapshot = view.pins;
-    const BallState& ball = view.ball;
-    const float aimAngle = view.throwPhase >= 2 ? aimAngleFor(ball.ballX, view.aimX, view.aimZ) : own.aimAngle;
-
     glLoadIdentity();
     gluLookAt(view.cameraX, 25, 90, view.cameraX, 25, 0, 0, 1, 0);
     MatrixScope scene;
@@ -347,5 +319,5 @@ void drawGameScene(const FrameView& view, Assets& assets, RendererState& own, Fr
     drawLanes(view, assets);
     drawBowler(view, assets, results);
     drawRollingBall(view, assets);
-    drawAimingAids(view, assets, results, aimAngle);
+    drawAimingAids(view, assets);
 }

@@ -1,5 +1,7 @@
 // The title screen: the scrolling background, the overlay, the spinning pin, the open
-// page, the main menu on its arc and the cursor; the hover test runs as it is drawn.
+// page, the main menu on its arc and the cursor. The hover test runs on the live state
+// before the frame is copied (prepareFrame).
+#include "game/menus.h"
 #include "render/frame_view.h"
 #include "render/render.h"
 #include "shell/assets.h"
@@ -10,8 +12,6 @@
 #include <cmath>
 
 namespace {
-constexpr float kPi = 3.1415927f;
-
 struct MatrixScope {
     MatrixScope() { glPushMatrix(); }
     ~MatrixScope() { glPopMatrix(); }
@@ -51,19 +51,6 @@ void drawBackground(const FrameView& view, Assets& assets)
             }
         }
         glTranslatef(0, -16, 0);
-    }
-}
-
-// The page's buttons in their test order; the first under the cursor is hovered.
-void hoverPage(const FrameView& view, const ButtonView* const* buttons, int count, int16_t previous,
-               FrameResults& results)
-{
-    for (int i = 0; i < count; ++i) {
-        if (!buttonHovered(*buttons[i], view.cursorX, view.cursorY)) continue;
-        results.pageGrowTargets[i] = 1;
-        results.hoveredButton = static_cast<int16_t>(i);
-        if (i != previous) results.buttonOverSound = true;
-        return;
     }
 }
 
@@ -109,50 +96,30 @@ void drawBallPage(const FrameView& view, Assets& assets)
     assets.ballShineModel.draw(DrawMode::Additive);
 }
 
-void drawOpenPage(const FrameView& view, Assets& assets, int16_t previous, FrameResults& results)
+void drawOpenPage(const FrameView& view, Assets& assets)
 {
     if (view.optionsOpen == 1) {
-        const ButtonView* buttons[] = {&view.backButton, &view.houseSizeButton, &view.musicVolumeButton};
-        hoverPage(view, buttons, 3, previous, results);
         drawOptionsPage(view, assets);
     } else if (view.highScoresOpen == 1) {
-        const ButtonView* buttons[] = {&view.backButton};
-        hoverPage(view, buttons, 1, previous, results);
         drawHighScoresPage(view, assets);
     } else if (view.ballPageOpen == 1) {
-        const ButtonView* buttons[] = {&view.backButton, &view.playButton, &view.leftArrowButton,
-                                       &view.rightArrowButton};
-        hoverPage(view, buttons, 4, previous, results);
         drawBallPage(view, assets);
     }
 }
 
-void drawMainMenu(const FrameView& view, Assets& assets, int16_t previous, FrameResults& results)
+// The buttons lie on a sine arc; the menus slide them along it by their arc parameter.
+void drawMainMenu(const FrameView& view, Assets& assets)
 {
     Model* models[4] = {&assets.playButtonModel, &assets.highScoresButtonModel, &assets.optionsButtonModel,
                         &assets.quitButtonModel};
     for (int i = 0; i < 4; ++i) {
-        const float a = view.menuArc[i];
-        const ButtonView button{14 - 26 * std::sin(0.05f * kPi * (10 - a)), 15 * std::sin(0.05f * kPi * a) - 8.5f,
-                                view.menuGrow[i]};
-        if (buttonHovered(button, view.cursorX, view.cursorY)) {
-            results.menuGrowTargets[i] = 1;
-            results.hoveredButton = static_cast<int16_t>(i);
-            if (i != previous) results.buttonOverSound = true;
-        } else {
-            results.menuGrowTargets[i] = 0;
-        }
-        drawMenuButton(*models[i], button);
+        const ButtonPosition at = mainButtonPosition(view.menuArc[i]);
+        drawMenuButton(*models[i], at.x, at.y, view.menuGrow[i]);
     }
 }
 } // namespace
 
-bool buttonHovered(const ButtonView& button, float cursorX, float cursorY)
-{
-    return button.x < cursorX && cursorX < button.x + 3.25f && button.y - 3.25f < cursorY && cursorY < button.y;
-}
-
-void drawTitleScreen(const FrameView& view, Assets& assets, FrameResults& results)
+void drawTitleScreen(const FrameView& view, Assets& assets)
 {
     glLoadIdentity();
     gluLookAt(0, 0, 25, 0, 0, 0, 0, 1, 0);
@@ -169,12 +136,8 @@ void drawTitleScreen(const FrameView& view, Assets& assets, FrameResults& result
         glRotatef(view.titlePinAngle, 0, 1, 0);
         assets.pinModel.draw();
     }
-    const int16_t previous = view.hoveredButton;
-    results.onTitle = true;
-    results.hoveredButton = -1;
-    results.pageGrowTargets = {};
-    drawOpenPage(view, assets, previous, results);
-    drawMainMenu(view, assets, previous, results);
+    drawOpenPage(view, assets);
+    drawMainMenu(view, assets);
     MatrixScope scope;
     glTranslatef(view.cursorX, view.cursorY, 0);
     assets.mouseCursorModel.draw();

@@ -3,6 +3,10 @@
 #include "audio/audio.h"
 #include "game/game_state.h"
 #include "models/gl_canvas.h"
+#include "audio/sound_ids.h"
+#include "game/menus.h"
+#include "game/throw.h"
+#include "render/frame_cycle.h"
 #include "render/frame_view.h"
 #include "render/render.h"
 #include "flat_models.h"
@@ -13,7 +17,9 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 #include <cmath>
+#include <algorithm>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -203,66 +209,6 @@ TEST_F(RenderGl, FadeMultipliesThePictureByOneMinusAlpha)
     EXPECT_TRUE(is(at(centre), {0, 0, 0}));
 }
 
-// The main buttons stand on the arc; the one under the cursor is hovered and grows.
-TEST_F(RenderGl, MainMenuHoverSoundPlaysOnlyWhenTheButtonChanges)
-{
-    makeUpright(assets->playButtonModel, 0, -3.25f, 3.25f, 0, kRed);
-    makeUpright(assets->highScoresButtonModel, 0, -3.25f, 3.25f, 0, kGreen);
-    FrameView view;
-    const float pi = 3.1415927f;
-    auto arcX = [&](float a) { return 14 - 26 * std::sin(0.05f * pi * (10 - a)); };
-    auto arcY = [&](float a) { return 15 * std::sin(0.05f * pi * a) - 8.5f; };
-
-    view.cursorX = arcX(view.menuArc[0]) + 1;
-    view.cursorY = arcY(view.menuArc[0]) - 1;
-    render(view);
-    EXPECT_EQ(results.hoveredButton, 0);
-    EXPECT_TRUE(results.buttonOverSound);
-    EXPECT_EQ(results.menuGrowTargets, (std::array<float, 4>{1, 0, 0, 0}));
-    loadTitleMatrix();
-    EXPECT_TRUE(is(at(project(arcX(view.menuArc[0]) + 0.2f, arcY(view.menuArc[0]) - 0.2f, 0)), kRed));
-
-    view.hoveredButton = 0; // still on Play
-    render(view);
-    EXPECT_EQ(results.hoveredButton, 0);
-    EXPECT_FALSE(results.buttonOverSound);
-
-    view.cursorX = arcX(view.menuArc[1]) + 1;
-    view.cursorY = arcY(view.menuArc[1]) - 1;
-    render(view);
-    EXPECT_EQ(results.hoveredButton, 1);
-    EXPECT_TRUE(results.buttonOverSound);
-
-    view.hoveredButton = 1;
-    view.cursorX = -13;
-    view.cursorY = 9;
-    render(view);
-    EXPECT_EQ(results.hoveredButton, -1);
-    EXPECT_FALSE(results.buttonOverSound);
-    EXPECT_EQ(results.menuGrowTargets, (std::array<float, 4>{}));
-}
-
-TEST_F(RenderGl, OptionsPageBackButtonHovered)
-{
-    FrameView view;
-    view.optionsOpen = 1;
-    view.menuArc = {11.425f, 14.025f, 16.375f, 18.575f};
-    view.backButton = {10, -6.75f, 0};
-    view.houseSizeButton = {10, -2.75f, 0};
-    view.musicVolumeButton = {10, 1.25f, 0};
-    view.cursorX = 11;
-    view.cursorY = -7.5f;
-    render(view);
-    EXPECT_EQ(results.hoveredButton, 0);
-    EXPECT_EQ(results.pageGrowTargets, (std::array<float, 4>{1, 0, 0, 0}));
-    EXPECT_TRUE(results.buttonOverSound);
-
-    view.cursorY = 0; // between house size and volume: 1.25 - 3.25 < 0 < 1.25
-    render(view);
-    EXPECT_EQ(results.hoveredButton, 2);
-    EXPECT_EQ(results.pageGrowTargets, (std::array<float, 4>{0, 0, 1, 0}));
-}
-
 // Walls stand beyond the last neighbouring lane: at -132 for house size 0, -396 for 2.
 TEST_F(RenderGl, HouseSizePlacesLanesAndWalls)
 {
@@ -301,8 +247,6 @@ TEST_F(RenderGl, PowerMeterAndBentSpinArrow)
     loadSceneMatrix(view);
     EXPECT_TRUE(is(at(project(0, 0.1, 741 - 29)), kRed));
     EXPECT_TRUE(is(at(project(0, 0.15, 741 - 45.5)), kGreen));
-    EXPECT_TRUE(results.aimAngleWritten);
-    EXPECT_FLOAT_EQ(results.aimAngle, 0);
 
     view.power = 0.2f;
     render(view);
@@ -318,6 +262,24 @@ TEST_F(RenderGl, PowerMeterAndBentSpinArrow)
     const auto head = project(headX, 0.15, 741 + headZ);
     EXPECT_TRUE(is(at(head), kGreen));
     EXPECT_FALSE(is(at(project(0, 0.15, 741 - 45.5)), kGreen));
+}
+
+// The HUD is drawn over the scene: while the meters run, the lane at the line is nearer
+// the eye than the HUD's plane and must not hide the instruction hint.
+TEST_F(RenderGl, HintsShowOverTheLaneWhileTheMetersRun)
+{
+    makeFloor(assets->laneModel, -60, 600, 60, 1000, kGrey);
+    makeUpright(assets->mouseGraphicInstModels[2], 0, -3.25f, 3.25f, 0, kGreen);
+    FrameView view = gameView();
+    view.throwPhase = 1;
+    view.hintState = 3;
+    view.cameraX = 0;
+    view.cameraZ = -944;
+    render(view);
+    glLoadIdentity();
+    gluLookAt(0, 25, 90, 0, 25, 0, 0, 1, 0);
+    const auto hint = project(32.5 + 4.875, 5 - 12 - 1, 0);
+    EXPECT_TRUE(is(at(hint), kGreen));
 }
 
 // A pin out of play draws neither itself nor its red light.
@@ -357,43 +319,144 @@ public:
     void setStreamVolume(SoundHandle, int) override {}
     bool isStreamPlaying(SoundHandle) override { return false; }
 };
+
+// The whole frame of the main loop on a game state: the logic pass and the copy under
+// the lock, the drawing, the write-back.
+class FrameCycle : public RenderGl {
+protected:
+    void frame()
+    {
+        state->tick.fadeAlpha = 0;
+        drawLockedFrame(lock, *state, *assets, audio, own, view);
+        pixels = canvas().readPixels();
+    }
+    size_t sounds(int index) const
+    {
+        return static_cast<size_t>(std::count_if(audio.played.begin(), audio.played.end(),
+                                                 [&](const PlayedSound& p) { return p.index == index; }));
+    }
+
+    std::mutex lock;
+    std::unique_ptr<GameState> state = std::make_unique<GameState>();
+    RecordingAudio audio;
+    FrameView view;
+};
 } // namespace
 
-// The voice line plays once, under the lock, and only while the reaction still waits for it.
-TEST(FrameResultsTest, VoiceLineAndHoverSoundAreWrittenBack)
+// The hover test runs once a frame on the live title state: the hovered main button,
+// its grow target, ButtonOver only when the hovered button changes; drawn where the
+// menu places it.
+TEST_F(FrameCycle, TitleFramesHoverTheMainButtonUnderTheCursor)
 {
-    auto state = std::make_unique<GameState>();
-    RendererState own;
-    RecordingAudio audio;
-    FrameResults results;
-    results.voiceLine = VoiceLine::Endgame;
-    results.endgameSound = 37;
+    makeUpright(assets->playButtonModel, 0, -3.25f, 3.25f, 0, kRed);
+    state->delivery.onTitle = 1;
+    state->title.menuArc = kMenuArcShown;
+    const ButtonPosition play = mainButtonPosition(kMenuArcShown[MainPlay]);
+    const ButtonPosition scores = mainButtonPosition(kMenuArcShown[MainHighScores]);
+
+    state->controls.cursorX = play.x + 1;
+    state->controls.cursorY = play.y - 1;
+    frame();
+    EXPECT_EQ(state->title.hoveredButton, MainPlay);
+    EXPECT_EQ(state->title.menuGrowTarget, (std::array<float, 4>{1, 0, 0, 0}));
+    ASSERT_EQ(sounds(SoundButtonOver), 1u);
+    EXPECT_EQ(audio.played.back().volume, 50);
+    loadTitleMatrix();
+    EXPECT_TRUE(is(at(project(play.x + 0.2f, play.y - 0.2f, 0)), kRed));
+
+    frame(); // still on Play
+    EXPECT_EQ(sounds(SoundButtonOver), 1u);
+
+    state->controls.cursorX = scores.x + 1;
+    state->controls.cursorY = scores.y - 1;
+    frame();
+    EXPECT_EQ(state->title.hoveredButton, MainHighScores);
+    EXPECT_EQ(sounds(SoundButtonOver), 2u);
+
+    state->controls.cursorX = -13;
+    state->controls.cursorY = 9;
+    frame();
+    EXPECT_EQ(state->title.hoveredButton, -1);
+    EXPECT_EQ(state->title.menuGrowTarget, (std::array<float, 4>{}));
+    EXPECT_EQ(sounds(SoundButtonOver), 2u);
+}
+
+// The options page's buttons are drawn where the menu slid them, and the one under the
+// cursor gets the grow target.
+TEST_F(FrameCycle, OptionsPageBackButtonHoveredAndDrawnAtItsPlace)
+{
+    makeUpright(assets->backButtonModel, 0, -3.25f, 3.25f, 0, kGreen);
+    state->delivery.onTitle = 1;
+    state->screen.optionsOpen = 1;
+    openOptionsPage(*state);
+    for (MenuButton* b : {&state->title.backButton, &state->title.houseSizeButton, &state->title.musicVolumeButton})
+        b->x = b->shownX;
+    const MenuButton& back = state->title.backButton;
+    state->controls.cursorX = back.x + 1;
+    state->controls.cursorY = back.y - 0.75f;
+    frame();
+    EXPECT_EQ(state->title.hoveredButton, OptionsBack);
+    EXPECT_EQ(state->title.backButton.growTarget, 1);
+    EXPECT_EQ(state->title.houseSizeButton.growTarget, 0);
+    loadTitleMatrix();
+    EXPECT_TRUE(is(at(project(back.x + 2.5f, back.y - 2.5f, 0)), kGreen));
+
+    state->controls.cursorY = 0; // between house size and volume: 1.25 - 3.25 < 0 < 1.25
+    frame();
+    EXPECT_EQ(state->title.hoveredButton, OptionsMusicVolume);
+    EXPECT_EQ(state->title.backButton.growTarget, 0);
+    EXPECT_EQ(state->title.musicVolumeButton.growTarget, 1);
+}
+
+// While the power meter runs, each frame refreshes the aim angle from the ball's place
+// before the copy, and the meter is drawn along it.
+TEST_F(FrameCycle, PowerPhaseFramesRefreshTheAimAngleAndDrawAlongIt)
+{
+    makeFloor(assets->powerMeterModel, -1, -1, 1, 0, kRed);
+    state->delivery.onTitle = 0;
+    state->throwing.throwPhase = 2;
+    state->throwing.power = 1;
+    state->throwing.aimX = -20;
+    state->throwing.aimZ = 565;
+    state->lane.ball.ballX = 10;
+    state->camera.cameraX = 0;
+    state->camera.cameraZ = -929;
+    state->cameraMotion.scoreboardSlide = 100;
+    frame();
+    const float angle = aimAngleFor(10, -20, 565);
+    EXPECT_FLOAT_EQ(state->throwing.aimAngle, angle);
+    loadSceneMatrix(view);
+    const double a = angle / 57.29578;
+    EXPECT_TRUE(is(at(project(10 - 29 * std::sin(a), 0.1, 741 - 29 * std::cos(a))), kRed));
+}
+
+// The voice line plays once, when the drawn reaction has reached its cue frame, and
+// only while the reaction still waits for it.
+TEST_F(FrameCycle, ReactionVoiceLinePlaysOnceAtItsCueFrame)
+{
+    state->delivery.onTitle = 0;
+    state->camera.cameraZ = -929; // the bowler's end is drawn
     state->delivery.reactionState = 1;
-    applyFrameResults(*state, own, results, audio);
+    state->score.ballCleared = 1;
+    state->delivery.gameComplete = 1;
+    state->score.frameTotals[9] = 300;
+    assets->bowlerExcitementModel.heldFrame = 19;
+    frame();
+    EXPECT_TRUE(audio.played.empty());
+    EXPECT_EQ(state->delivery.reactionState, 1);
+
+    assets->bowlerExcitementModel.heldFrame = 20;
+    frame();
     ASSERT_EQ(audio.played.size(), 1u);
-    EXPECT_EQ(audio.played[0].index, 37);
+    EXPECT_EQ(audio.played[0].index, SoundEndgame0 + 3);
     EXPECT_EQ(audio.played[0].volume, -1);
     EXPECT_EQ(state->delivery.reactionState, 2);
-    applyFrameResults(*state, own, results, audio);
+    frame();
     EXPECT_EQ(audio.played.size(), 1u);
 
+    // Out of the bowler's view the reaction is not drawn and says nothing.
     state->delivery.reactionState = 1;
-    results.voiceLine = VoiceLine::Letdown;
-    applyFrameResults(*state, own, results, audio);
-    ASSERT_EQ(audio.played.size(), 2u);
-    EXPECT_GE(audio.played[1].index, 21);
-    EXPECT_LE(audio.played[1].index, 26);
-
-    FrameResults hover;
-    hover.onTitle = true;
-    hover.hoveredButton = 2;
-    hover.buttonOverSound = true;
-    hover.aimAngleWritten = true;
-    hover.aimAngle = 12.5f;
-    applyFrameResults(*state, own, hover, audio);
-    ASSERT_EQ(audio.played.size(), 3u);
-    EXPECT_EQ(audio.played[2].index, 28);
-    EXPECT_EQ(audio.played[2].volume, 50);
-    EXPECT_EQ(takeFrameView(*state, own).hoveredButton, 2);
-    EXPECT_FLOAT_EQ(state->throwing.aimAngle, 12.5f);
+    state->camera.cameraZ = -300;
+    frame();
+    EXPECT_EQ(audio.played.size(), 1u);
 }

@@ -195,7 +195,7 @@ int drawInterfaceScene(const std::string& name, const fs::path& gameFolder, cons
     loadAllTextures(lane.assets(), gameFolder);
     lane.prepare(ThrowInputs{});
     RendererState own;
-    FrameView view = takeFrameView(lane.state(), own);
+    FrameView view = takeFrameView(lane.state());
     view.fadeAlpha = 0;
     if (scene->game) {
         // Between deliveries: the sheet slid in, the ball on the return.
