@@ -1,0 +1,99 @@
+"""One whole delivery in the real game for ThreadSanitizer (scripts/test.d/20-tsan.sh
+runs it against the TSan build, where a report ends the program with a non-zero
+code): Play, Play on the ball page, the fetch, a step sideways, the aim, power and
+spin meters stopped, the release, the roll, the pins counted and swept and the ball
+back on the return; then Escape to the title and Escape to quit. The sound is on,
+through SDL's disk driver. The instruction pictures are solid colours, so the
+screen tells which phase the game is in."""
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(__file__))
+import gamekit  # noqa: E402
+import playkit  # noqa: E402
+import scenekit as sk  # noqa: E402
+from render_delivery_test import HINT_AT, HINTS  # noqa: E402
+
+GAME_DIR = os.environ["KEGRUSH_GAME_DIR"]
+SLOW = float(os.environ.get("KEGRUSH_SLOW", "1"))
+
+
+def hint_shown():
+    """The instruction on the screen: 1 fetch, 2 positioning, 3 aim, 4 power, 5 spin; None."""
+    path = os.path.join(FOLDER.path, "probe.png")
+    gamekit.screenshot(path)
+    got = gamekit.pixel(path, *HINT_AT)
+    for n, rgb in HINTS.items():
+        if sk.close(got, rgb, 8):
+            return n
+    return None
+
+
+def wait_hint(wanted, timeout, what):
+    end = time.time() + timeout * SLOW
+    seen = []
+    while time.time() < end:
+        n = hint_shown()
+        if n in wanted:
+            return n
+        if not seen or seen[-1] != n:
+            seen.append(n)
+        time.sleep(0.3)
+    raise AssertionError("%s: hint %s never shown (saw %s)" % (what, wanted, seen))
+
+
+def main():
+    global FOLDER
+    FOLDER = folder = gamekit.GameFolder(GAME_DIR)
+    game = None
+    try:
+        folder.write("VXL.cfg", gamekit.display_settings(sound=1, resolution=2, depth=1, refresh=7))
+        for n, rgb in HINTS.items():
+            folder.write("data/MouseGraphic_Inst%d.bmp" % n, sk.solid_bmp(rgb))
+        log = open(folder.file("game.log"), "wb")
+        game = subprocess.Popen([folder.file("kegrush")], cwd="/", stdout=log, stderr=subprocess.STDOUT,
+                                env=dict(os.environ, SDL_AUDIODRIVER="disk", SDL_DISKAUDIODELAY="0",
+                                         SDL_DISKAUDIOFILE="/dev/null"))
+        window = gamekit.find_window("Kegrush", timeout=60)
+        assert window, "no game window"
+        assert gamekit.wait_drawn(timeout=60), "the game drew nothing"
+        playkit.start_a_game(SLOW)
+        wait_hint({1}, 30, "ready")
+
+        playkit.click()  # the fetch
+        wait_hint({2}, 20, "positioning")
+        for _ in range(3):
+            playkit.move_relative(-10, 0)
+            time.sleep(0.2 * SLOW)
+        for phase in (3, 4, 5):  # aiming, then the power and spin meters running
+            playkit.click()
+            wait_hint({phase}, 10, "meter %d" % phase)
+            time.sleep(0.4 * SLOW)
+        playkit.click()  # the release: the run-up, the roll, the pins, the sweep, the return
+        wait_hint({None}, 10, "the throw")
+        wait_hint({1}, 60, "the lane ready again after the delivery")
+        print("one delivery bowled")
+
+        playkit.key("Escape")  # the game fades to the title
+        time.sleep(4.0 * SLOW)
+        playkit.key("Escape")  # the main menu: Quit
+        code, _, _ = gamekit.wait_exit(game, timeout=60 * SLOW, kill=False)
+        assert code is not None, "Escape on the title did not end the game"
+        game = None
+        log.close()
+        err = open(folder.file("game.log"), errors="replace").read()
+        assert code == 0, "exit code %s:\n%s" % (code, err[-4000:])
+        assert "ThreadSanitizer" not in err, err[-4000:]
+        print("clean run, exit 0")
+    finally:
+        if game is not None:
+            game.kill()
+            game.wait()
+            print(open(folder.file("game.log"), errors="replace").read()[-4000:])
+        folder.remove()
+
+
+if __name__ == "__main__":
+    main()
