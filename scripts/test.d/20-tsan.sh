@@ -3,7 +3,7 @@
 # (only their targets, to keep the run short).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-race_targets=(tick_race_test models_race_test audio_race_test render_race_test kegrush)
+race_targets=(tick_race_test models_race_test audio_race_test render_race_test kegrush assetgen)
 cmake --preset tsan >/dev/null
 cmake --build build-tsan -j"$(nproc)" --target "${race_targets[@]}"
 TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan.supp" \

@@ -16,7 +16,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from gamekit import GameFolder, close_and_wait, default_high_scores, find_window, screenshot, wait_drawn, wait_exit
+from gamekit import GameFolder, close_and_wait, default_high_scores, find_window, screenshot, wait_drawn
 import scenekit as sk
 from render_menus_test import Player, main_button
 from render_delivery_test import HINT_AT
@@ -130,7 +130,7 @@ def play_game(shots):
         deliveries += 1
         if deliveries == 1:
             time.sleep(1.2)
-            shots.take("04-rolling")
+            shots.take("04-run-up")
         wait_for("delivery %d to leave the ready state" % deliveries, lambda: not is_ready(), 20)
         try:
             wait_for("the lane ready after delivery %d" % deliveries, is_ready, 40)
@@ -162,6 +162,14 @@ def high_scores(data):
 
 def rank_of(total, old_totals):
     return sum(1 for t in old_totals if t >= total)
+
+
+def exit_code(process, timeout):
+    """The program's exit code, or None while it still runs after `timeout` seconds."""
+    try:
+        return process.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        return None
 
 
 def main():
@@ -210,7 +218,7 @@ def main():
         subprocess.run(["xdotool", "keyup", "Escape"], check=True)
         time.sleep(3.0)
         Player().click_button(main_button(3))  # Quit (the cursor is where the title put it)
-        code, _, _ = wait_exit(game, timeout=20, kill=False)
+        code = exit_code(game, 20)
         if code is None:
             print("Quit did not end the game; closing the window")
             code, _, _ = close_and_wait(window, game)

@@ -44,11 +44,25 @@ def wait_hint(wanted, timeout, what):
     raise AssertionError("%s: hint %s never shown (saw %s)" % (what, wanted, seen))
 
 
+def exit_code(process, timeout):
+    """The program's exit code, or None while it still runs after `timeout` seconds."""
+    try:
+        return process.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        return None
+
+
 def main():
     global FOLDER
-    FOLDER = folder = gamekit.GameFolder(GAME_DIR)
+    art = os.path.isdir(os.path.join(GAME_DIR, "data"))
+    FOLDER = folder = gamekit.GameFolder(GAME_DIR, with_data=art)
     game = None
     try:
+        if not art:
+            # A sanitizer build generates no art: its own assetgen writes it here (under
+            # ThreadSanitizer too), since the roll needs the real lane, pins and ball.
+            subprocess.run([os.environ["KEGRUSH_ASSETGEN"], "--out", folder.path], check=True,
+                           stdout=subprocess.DEVNULL, timeout=300)
         folder.write("VXL.cfg", gamekit.display_settings(sound=1, resolution=2, depth=1, refresh=7))
         for n, rgb in HINTS.items():
             folder.write("data/MouseGraphic_Inst%d.bmp" % n, sk.solid_bmp(rgb))
@@ -79,7 +93,7 @@ def main():
         playkit.key("Escape")  # the game fades to the title
         time.sleep(4.0 * SLOW)
         playkit.key("Escape")  # the main menu: Quit
-        code, _, _ = gamekit.wait_exit(game, timeout=60 * SLOW, kill=False)
+        code = exit_code(game, 60 * SLOW)
         assert code is not None, "Escape on the title did not end the game"
         game = None
         log.close()
