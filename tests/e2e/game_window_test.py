@@ -1,6 +1,7 @@
 """The real game in a real window: the window, a close request, the user files."""
 import os
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -28,6 +29,9 @@ class GameWindow(unittest.TestCase):
         self.assertIsNotNone(window, "no game window appeared")
         self.assertEqual(gamekit.window_geometry(window), (0, 0, 1024, 768))
 
+        # The screen fades in from black (about 0.4 s once the first frame is up).
+        self.assertTrue(gamekit.wait_drawn(), "the game drew nothing")
+        time.sleep(1.0)
         shot = self.folder.file("shot.png")
         gamekit.screenshot(shot)
         if SHOTS:
@@ -38,7 +42,6 @@ class GameWindow(unittest.TestCase):
         self.assertNotEqual(gamekit.pixel(shot, 1, 766), (0, 0, 0))
 
         self.assertFalse(self.folder.exists("user.cfg"), "files are written only at exit")
-        self.assertTrue(gamekit.wait_drawn(), "the game drew nothing")
         code, _, err = gamekit.close_and_wait(window, self.game)
         self.assertEqual(code, 0, err)
         self.assertEqual(self.folder.read("user.cfg"), bytes([1, 0, 2, 0, 0, 0]))

@@ -14,11 +14,11 @@ MeshBuilder animatedBowler(const Clip& clip, bool withBall)
 {
     MeshBuilder mesh;
     for (size_t j = 0; j < bowler::kJointCount; ++j) {
-        const bowler::JointSpec& spec = bowler::kJoints[j];
+        const bowler::JointSpec& definition = bowler::kJoints[j];
         ms3d::FileJoint joint;
-        joint.name = spec.name;
-        joint.parentName = spec.parent < 0 ? "" : bowler::kJoints[static_cast<size_t>(spec.parent)].name;
-        joint.position = {spec.rest.x, spec.rest.y, spec.rest.z};
+        joint.name = definition.name;
+        joint.parentName = definition.parent < 0 ? "" : bowler::kJoints[static_cast<size_t>(definition.parent)].name;
+        joint.position = {definition.rest.x, definition.rest.y, definition.rest.z};
         for (size_t f = 0; f < clip.poses.size(); ++f) {
             const float seconds = static_cast<float>(f) / clip.fps;
             const bowler::JointPose& p = clip.poses[f][j];

@@ -373,10 +373,10 @@ std::vector<Effect> makeEffects()
         {"PinSweeperForward.mp3", sweeperForward, -2.0f, false},
     };
     std::vector<Effect> effects;
-    for (const EffectSpec& spec : specs) {
-        Effect e{spec.file, spec.make(), spec.loops};
-        scaleToPeak(e.signal, spec.peakDb);
-        if (!spec.loops) trimTail(e.signal, -66.0f, 0.02);
+    for (const EffectSpec& effect : specs) {
+        Effect e{effect.file, effect.make(), effect.loops};
+        scaleToPeak(e.signal, effect.peakDb);
+        if (!effect.loops) trimTail(e.signal, -66.0f, 0.02);
         effects.push_back(std::move(e));
     }
     return effects;

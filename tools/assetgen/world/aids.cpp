@@ -23,14 +23,6 @@ void flatFan(MeshBuilder& mesh, const std::vector<std::array<float, 2>>& xz, flo
     for (size_t i = 1; i + 1 < xz.size(); ++i) mesh.triangle(corner(xz[0]), corner(xz[i]), corner(xz[i + 1]));
 }
 
-// Counter-clockwise seen from above means x to the right, -z up the picture: a point
-// list that turns left as it goes.
-std::vector<std::array<float, 2>> scaled(std::vector<std::array<float, 2>> points, float k)
-{
-    for (auto& p : points) p = {p[0] * k, p[1] * k};
-    return points;
-}
-
 Image gradient(int w, int h, Rgb top, Rgb bottom, Rgb rim)
 {
     Image image(w, h);
@@ -44,18 +36,18 @@ Image gradient(int w, int h, Rgb top, Rgb bottom, Rgb rim)
 
 void writeTargetArrow(DataWriter& out)
 {
-    out.texture("AimArrow.bmp", gradient(32, 64, hex(0xffe680), hex(0xff7a00), hex(0xfff6d0)));
+    // Far up the lane the arrow is a few pixels across on tan boards: a hot core with a
+    // pale rim, on a dark border wide enough to survive the distance.
+    out.texture("AimArrow.bmp", gradient(32, 64, hex(0xfff46a), hex(0xff6a00), hex(0xffffe8)));
     MeshBuilder mesh;
-    // Outline first, a shade lower, then the arrow over it.
-    mesh.group("Outline", mesh.material(glowing("AimOutline", "", hex(0x2a1200))));
-    // The outline of a concave arrow as two convex parts.
-    auto draw = [&](float k, float y) {
-        flatFan(mesh, scaled({{0, -3.2f}, {-2.0f, 0}, {2.0f, 0}}, k), y);
-        flatFan(mesh, scaled({{-0.7f, 0}, {-0.7f, 2.6f}, {0.7f, 2.6f}, {0.7f, 0}}, k), y);
-    };
-    draw(1.6f * 1.15f, 0);
+    // Outline first, a shade lower, then the arrow over it. A concave arrow as two
+    // convex parts: the head ahead of the origin (towards -z), the tail behind it.
+    mesh.group("Outline", mesh.material(glowing("AimOutline", "", hex(0x140800))));
+    flatFan(mesh, {{0, -5.3f}, {-3.7f, 0.55f}, {3.7f, 0.55f}}, 0);
+    flatFan(mesh, {{-1.75f, 0}, {-1.75f, 4.35f}, {1.75f, 4.35f}, {1.75f, 0}}, 0);
     mesh.group("Arrow", mesh.material(glowing("AimArrow", "AimArrow.bmp")));
-    draw(1.6f, 0.04f);
+    flatFan(mesh, {{0, -4.4f}, {-2.8f, 0}, {2.8f, 0}}, 0.06f);
+    flatFan(mesh, {{-1.1f, 0}, {-1.1f, 3.6f}, {1.1f, 3.6f}, {1.1f, 0}}, 0.06f);
     out.model("Arrow.ms3d", mesh);
 }
 

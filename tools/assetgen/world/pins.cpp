@@ -12,7 +12,7 @@ constexpr float kPinHeight = 15;
 // Radius against height above the base: base 2.03 across, belly 4.766 at 4.5, neck
 // about 1.8 at 10, head about 2.55 at 13.5, a domed top.
 const std::vector<std::array<float, 2>> kProfile{{0.95f, 0}, {1.25f, 0.3f}, {1.85f, 1.7f}, {2.2f, 3.0f},
-    {2.383f, 4.5f}, {2.25f, 5.9f}, {1.85f, 7.3f}, {1.3f, 8.6f}, {0.96f, 9.5f}, {0.9f, 10.1f}, {1.02f, 11.2f},
+    {2.383f, 4.5f}, {2.25f, 5.9f}, {1.85f, 7.3f}, {1.3f, 8.6f}, {0.96f, 9.5f}, {0.9f, 10.1f},
     {1.2f, 12.4f}, {1.2735f, 13.4f}, {1.12f, 14.3f}, {0.72f, 14.85f}, {0, 15}};
 
 Image paintPin()
@@ -26,9 +26,7 @@ Image paintPin()
         auto stripe = [&](float from, float to) { return smoothstep(from - 0.05f, from + 0.05f, h) * (1 - smoothstep(to - 0.05f, to + 0.05f, h)); };
         float red = std::fmax(stripe(9.25f, 9.75f), stripe(10.45f, 10.95f));
         c = mix(c, hex(0xc8101e), red);
-        // A scuffed ring where pins knock one another at the belly.
-        float scuff = std::exp(-(h - 4.5f) * (h - 4.5f) / 0.5f) * smoothstep(0.55f, 0.8f, noise::fbm2(u * 24, v * 48, 9, 3, 24, 0));
-        return c * (1 - 0.12f * scuff);
+        return c;
     });
     return image;
 }
@@ -48,7 +46,8 @@ void writePins(DataWriter& out)
     {
         MeshBuilder mesh;
         mesh.group("Pin", mesh.material(textured("Pin", "Pin.bmp", 0.9f, 0.75f, 0.8f, 50)));
-        mesh.lathe(centred(kProfile, kPinHeight / 2), 18, 1, 0);
+        // 20 sides keep the close-up on the title smooth within the pin's budget.
+        mesh.lathe(centred(kProfile, kPinHeight / 2), 20, 1, 0);
         out.model("Pin.ms3d", mesh);
     }
     {
