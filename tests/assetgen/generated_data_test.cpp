@@ -6,6 +6,7 @@
 #include "models/ms3d_model.h"
 #include "shell/binary_io.h"
 #include "support/temp_folder.h"
+#include "tests/assetgen/regeneration.h"
 #include "tools/assetgen/common/vec.h"
 
 #include <gtest/gtest.h>
@@ -189,17 +190,7 @@ TEST(GeneratedData, BallDesignsAreDistinct)
 
 TEST(GeneratedData, GeneratingAgainGivesTheSameBytes)
 {
-    TempFolder folder;
-    ASSERT_TRUE(generateWorld(folder.path()));
-    size_t compared = 0;
-    for (const auto& entry : fs::directory_iterator(folder / "data")) {
-        auto again = readFileBytes(entry.path(), 64u << 20);
-        auto built = readFileBytes(kData / entry.path().filename(), 64u << 20);
-        ASSERT_TRUE(built) << entry.path().filename() << " is missing from the build's data";
-        EXPECT_TRUE(*again == *built) << entry.path().filename() << " differs between runs";
-        ++compared;
-    }
-    EXPECT_GT(compared, 60u);
+    expectSameBytesAsTheBuild(generateWorld, kData, 60u);
 }
 
 } // namespace

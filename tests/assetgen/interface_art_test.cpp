@@ -9,6 +9,7 @@
 #include "shell/binary_io.h"
 #include "shell/paths.h"
 #include "support/temp_folder.h"
+#include "tests/assetgen/regeneration.h"
 
 #include <gtest/gtest.h>
 
@@ -214,17 +215,7 @@ TEST(InterfaceArt, EveryQuadFacesTheCamera)
 
 TEST(InterfaceArt, GeneratingAgainGivesTheSameBytes)
 {
-    TempFolder folder;
-    ASSERT_TRUE(generateInterface(folder.path()));
-    size_t compared = 0;
-    for (const auto& entry : fs::directory_iterator(folder / "data")) {
-        auto again = readFileBytes(entry.path(), 64u << 20);
-        auto built = readFileBytes(kData / entry.path().filename(), 64u << 20);
-        ASSERT_TRUE(built) << entry.path().filename() << " is missing from the build's data";
-        EXPECT_TRUE(*again == *built) << entry.path().filename() << " differs between runs";
-        ++compared;
-    }
-    EXPECT_GT(compared, 90u);
+    expectSameBytesAsTheBuild(generateInterface, kData, 90u);
 }
 
 } // namespace
