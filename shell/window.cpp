@@ -8,6 +8,7 @@
 #include <GL/glu.h>
 #include <SDL.h>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 namespace {
@@ -65,27 +66,66 @@ void setPacing(const SDL_DisplayMode& mode)
         std::chrono::duration<double>(1.0 / rate));
     window.nextFrame = std::chrono::steady_clock::now();
 }
+
+// The message boxes name no cause; the terminal gets the one SDL gives.
+void reportWindowFailure(const char* step)
+{
+    std::fprintf(stderr, "kegrush: %s failed: %s\n", step, SDL_GetError());
+}
+
+enum class Opened { Yes, Unusable, No };
+
+Opened openWindowAndContext(const std::string& title, const SDL_DisplayMode& mode)
+{
+    window.mainWindow = SDL_CreateWindow(title.c_str(), 0, 0, mode.w, mode.h,
+                                         SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_FULLSCREEN);
+    if (!window.mainWindow) {
+        reportWindowFailure("creating the window");
+        return Opened::No;
+    }
+    SDL_SetWindowDisplayMode(window.mainWindow, &mode);
+    window.renderingContext = SDL_GL_CreateContext(window.mainWindow);
+    if (!window.renderingContext || SDL_GL_MakeCurrent(window.mainWindow, window.renderingContext) != 0) {
+        reportWindowFailure("creating the OpenGL context");
+        return Opened::No;
+    }
+    if (!contextIsUsable()) {
+        std::fprintf(stderr, "kegrush: the OpenGL context has no double buffer or no 16-bit depth buffer\n");
+        return Opened::Unusable;
+    }
+    return Opened::Yes;
+}
+
+// Straight after a message box, on a busy machine, the first connection to the X
+// server now and then offers only a single-buffered visual without the depth asked
+// for (seen with Mesa's software renderer on Xvfb, about one start in ten), and every
+// window made through that connection gets it; a new connection gets the right one.
+// A display that truly lacks such a visual fails every time.
+constexpr int kDisplayAttempts = 3;
+
+Opened openDisplayAndWindow(const std::string& title, int width, int height, int bits, int refresh,
+                            SDL_DisplayMode& mode)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        reportWindowFailure("opening the display");
+        return Opened::No;
+    }
+    mode = chooseDisplayMode(width, height, bits, refresh);
+    setContextAttributes(bits);
+    Opened opened = openWindowAndContext(title, mode);
+    if (opened != Opened::Yes) destroyGameWindow();
+    return opened;
+}
 } // namespace
 
 bool createGameWindow(const std::string& title, int width, int height, int bits, int refresh)
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    SDL_DisplayMode mode = chooseDisplayMode(width, height, bits, refresh);
-    setContextAttributes(bits);
-
-    window.mainWindow = SDL_CreateWindow(title.c_str(), 0, 0, mode.w, mode.h,
-                                         SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_FULLSCREEN);
-    if (!window.mainWindow) {
-        destroyGameWindow();
-        return false;
+    SDL_DisplayMode mode{};
+    Opened opened = Opened::Unusable;
+    for (int attempt = 0; attempt < kDisplayAttempts && opened == Opened::Unusable; ++attempt) {
+        opened = openDisplayAndWindow(title, width, height, bits, refresh, mode);
     }
-    SDL_SetWindowDisplayMode(window.mainWindow, &mode);
-    window.renderingContext = SDL_GL_CreateContext(window.mainWindow);
-    if (!window.renderingContext || SDL_GL_MakeCurrent(window.mainWindow, window.renderingContext) != 0 ||
-        !contextIsUsable()) {
-        destroyGameWindow();
-        return false;
-    }
+    if (opened != Opened::Yes) return false;
     SDL_ShowWindow(window.mainWindow);
     SDL_RaiseWindow(window.mainWindow);
     // The game draws its own cursor and reads relative motion in place of warping
@@ -99,6 +139,7 @@ bool createGameWindow(const std::string& title, int width, int height, int bits,
     SDL_GL_GetDrawableSize(window.mainWindow, &drawableWidth, &drawableHeight);
     resizeViewport(drawableWidth, drawableHeight);
     if (!initRenderState()) {
+        reportWindowFailure("setting up the OpenGL state");
         destroyGameWindow();
         return false;
     }

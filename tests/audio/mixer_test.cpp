@@ -203,7 +203,9 @@ TEST(Mixer, StreamPlaysToItsEndThenReportsNotPlayingAndCanLoop)
 
 TEST(Mixer, WmaStreamIsDecodedWhilePlayingAndEnds)
 {
-    DiskOutput output(0);
+    // Paced at a few times real time: a device running flat out could write more
+    // than a second tune's worth while a busy machine keeps this thread waiting.
+    DiskOutput output;
     std::unique_ptr<MixerAudio> audio = output.open();
     ASSERT_TRUE(audio);
     const SoundHandle tune = audio->loadSound((kAudio / "wma/silence-1.wma").string(), SoundKind::Stream, 1, 0);

@@ -34,9 +34,7 @@ class BadInput(unittest.TestCase):
         self.game = None
 
     def tearDown(self):
-        if self.game and self.game.poll() is None:
-            self.game.kill()
-            self.game.wait()
+        self.stop_left_over_game()
         for root, dirs, _ in os.walk(self.folder.path):
             for d in dirs:
                 os.chmod(os.path.join(root, d), 0o755)
@@ -47,7 +45,16 @@ class BadInput(unittest.TestCase):
         os.makedirs(os.path.dirname(self.folder.file(name)), exist_ok=True)
         self.folder.write(name, data)
 
+    def stop_left_over_game(self):
+        # A game is left running only when a case stopped half-way: its output says why.
+        if self.game:
+            err = gamekit.stop_game(self.game)
+            if err:
+                print("what the game printed:\n" + err)
+            self.game = None
+
     def start(self, env=None, user=None, unreadable=()):
+        self.stop_left_over_game()
         if user is None:
             self.game = gamekit.start_game(self.folder, env)
             return
@@ -73,6 +80,7 @@ class BadInput(unittest.TestCase):
             full["XAUTHORITY"] = key
         full["HOME"] = "/tmp"
         self.game = subprocess.Popen([self.folder.file("kegrush")], cwd="/", env=full, preexec_fn=user,
+                                     start_new_session=True,
                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE)
 
     def run_to_title_and_close(self):

@@ -17,9 +17,11 @@ class GameWindow(unittest.TestCase):
         self.game = None
 
     def tearDown(self):
-        if self.game and self.game.poll() is None:
-            self.game.kill()
-            self.game.wait()
+        if self.game:
+            # Left running only when a test stopped half-way: its output says why.
+            err = gamekit.stop_game(self.game)
+            if err:
+                print("what the game printed:\n" + err)
         self.folder.remove()
 
     def test_opens_full_screen_renders_and_writes_user_files_on_close(self):

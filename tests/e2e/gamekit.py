@@ -1,5 +1,6 @@
 """Helpers for driving the real game binary in a real X server from tests."""
 import os
+import signal
 import shutil
 import struct
 import subprocess
@@ -130,8 +131,36 @@ def start_game(folder, extra_env=None):
     env = dict(os.environ)
     env.setdefault("SDL_AUDIODRIVER", "dummy")
     env.update(extra_env or {})
-    return subprocess.Popen([folder.file("kegrush")], cwd="/", env=env,
+    # A session of its own, so stop_game also ends what the game forked (SDL shows
+    # its message boxes from a child process that shares the game's pipes).
+    return subprocess.Popen([folder.file("kegrush")], cwd="/", env=env, start_new_session=True,
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+
+def stop_game(process):
+    """Ends a game the test has not waited for (killing it, with its children, if it
+    still runs); returns its exit status and what it wrote to stderr, for the report
+    of a failed test."""
+    if process.returncode is not None:
+        return ""  # already waited for, and its output read, by the test
+    stacks = ""
+    if process.poll() is None:
+        stacks = thread_stacks(process)
+        try:
+            os.killpg(process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+    try:
+        _, err = process.communicate(timeout=10)
+    except (subprocess.TimeoutExpired, ValueError):
+        err = b""
+    return "exit status %s\n%s%s" % (process.returncode, (err or b"").decode(errors="replace"), stacks)
+
+
+def thread_stacks(process):
+    out = subprocess.run(["gdb", "-p", str(process.pid), "-batch", "-ex", "thread apply all bt"],
+                         capture_output=True, text=True).stdout
+    return "its threads:\n" + "\n".join(l for l in out.splitlines() if l.startswith(("#", "Thread")))
 
 
 def find_window(name, timeout=20.0):
@@ -249,9 +278,7 @@ def wait_exit(process, timeout=20.0, kill=True):
     except subprocess.TimeoutExpired:
         if not kill:
             return None, "", ""
-        stacks = subprocess.run(["gdb", "-p", str(process.pid), "-batch", "-ex", "thread apply all bt"],
-                                capture_output=True, text=True).stdout
-        print("game did not end; its threads:\n" + "\n".join(l for l in stacks.splitlines() if l.startswith(("#", "Thread"))))
+        print("game did not end; " + thread_stacks(process))
         process.kill()
         out, err = process.communicate()
         return None, out.decode(errors="replace"), err.decode(errors="replace")
