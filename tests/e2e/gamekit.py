@@ -137,6 +137,28 @@ def start_game(folder, extra_env=None):
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
 
 
+class Checks:
+    """Checks that go on after a failure, so that one run of a long scene reports
+    everything it saw wrong."""
+
+    def __init__(self):
+        self.failures = []
+        self.count = 0
+
+    def check(self, ok, what):
+        self.count += 1
+        if not ok:
+            self.failures.append(what)
+        return ok
+
+    def report(self):
+        """Prints the failures and the tally; the exit status of the run."""
+        for f in self.failures:
+            print("FAIL:", f)
+        print("%d checks, %d failed" % (self.count, len(self.failures)))
+        return 1 if self.failures else 0
+
+
 def stop_game(process):
     """Ends a game the test has not waited for (killing it, with its children, if it
     still runs); returns its exit status and what it wrote to stderr, for the report

@@ -14,6 +14,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
+import gamekit  # noqa: E402
 from gamekit import GameFolder, close_and_wait, display_settings, find_window, screenshot, start_game, wait_drawn
 import scenekit as sk
 from render_menus_test import Player, main_button
@@ -122,11 +123,10 @@ def dominant_red(pixel):
     return pixel[0] > pixel[1] + 60 and pixel[0] > pixel[2] + 60
 
 
-class Run:
+class Run(gamekit.Checks):
     def __init__(self, shots):
+        super().__init__()
         self.shots = shots
-        self.failures = []
-        self.checks = 0
         self.n = 0
 
     def shot(self, name):
@@ -134,12 +134,6 @@ class Run:
         path = os.path.join(self.shots, "e2e-delivery-%02d-%s.png" % (self.n, name))
         screenshot(path)
         return sk.Picture(path)
-
-    def check(self, ok, what):
-        self.checks += 1
-        if not ok:
-            self.failures.append(what)
-        return ok
 
     def hint(self, picture, state, where):
         got = picture.at(*HINT_AT)
@@ -280,13 +274,9 @@ def main():
         run.check(code == 0, "exit code %s: %s" % (code, err))
     finally:
         if game is not None:
-            game.kill()
-            game.communicate()
+            print(gamekit.stop_game(game))
         folder.remove()
-    for f in run.failures:
-        print("FAIL:", f)
-    print("%d checks, %d failed" % (run.checks, len(run.failures)))
-    return 1 if run.failures else 0
+    return run.report()
 
 
 if __name__ == "__main__":

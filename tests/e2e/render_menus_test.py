@@ -13,6 +13,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
+import gamekit  # noqa: E402
 from gamekit import GameFolder, close_and_wait, display_settings, find_window, screenshot, start_game, wait_drawn, wait_exit
 import scenekit as sk
 
@@ -76,11 +77,10 @@ class Player:
         self.click_at(corner[0] + 1.6, corner[1] - 1.6)
 
 
-class Checks:
+class Checks(gamekit.Checks):
     def __init__(self, shots):
-        self.failures = []
+        super().__init__()
         self.shots = shots
-        self.count = 0
 
     def shot(self, name):
         path = os.path.join(self.shots, "e2e-menus-%s.png" % name)
@@ -89,29 +89,24 @@ class Checks:
 
     def button(self, picture, corner, name, where):
         """The button's picture fills its square (looked at away from the cursor)."""
-        self.count += 1
         p = sk.project(sk.title_view(), (corner[0] + 2.6, corner[1] - 2.6, 0))
         got = picture.at(*p)
-        if not sk.close(got, BUTTON_PICTURES[name], 6):
-            self.failures.append("%s: %s at %s shows %s, not %s" % (where, name, p, got, BUTTON_PICTURES[name]))
+        self.check(sk.close(got, BUTTON_PICTURES[name], 6),
+                   "%s: %s at %s shows %s, not %s" % (where, name, p, got, BUTTON_PICTURES[name]))
 
     def grown(self, picture, corner, name, expected, where):
         """Only a hovered button reaches past the right edge of its square."""
-        self.count += 1
         p = sk.project(sk.title_view(), (corner[0] + 3.45, corner[1] - 1.2, 0))
         shows = sk.close(picture.at(*p), BUTTON_PICTURES[name], 6)
-        if shows != expected:
-            self.failures.append("%s: %s %s grown" % (where, name, "is not" if expected else "is"))
+        self.check(shows == expected, "%s: %s %s grown" % (where, name, "is not" if expected else "is"))
 
     def ball(self, picture, centre, index, where):
         """The ball preview shows the chosen design: its colour's channel leads."""
-        self.count += 1
         votes = 0
         for dx, dy in ((-1.5, 0), (0, -1.5), (1.5, 1), (-1, 1.5), (0, 0)):
             pixel = picture.at(*sk.project(sk.title_view(), (centre[0] + dx, centre[1] + dy, 0)))
             votes += max(range(3), key=lambda c: pixel[c]) == BALLS[index].index(max(BALLS[index]))
-        if votes < 3:
-            self.failures.append("%s: the ball preview does not show design %d" % (where, index))
+        self.check(votes >= 3, "%s: the ball preview does not show design %d" % (where, index))
 
 
 def hold_key(key):
@@ -212,13 +207,9 @@ def main():
             checks.failures.append("user.cfg holds %s" % ((house_size, music_volume, ball_choice),))
     finally:
         if game is not None:
-            game.kill()
-            game.communicate()
+            print(gamekit.stop_game(game))
         folder.remove()
-    for f in checks.failures:
-        print("FAIL:", f)
-    print("%d checks, %d failed" % (checks.count, len(checks.failures)))
-    return 1 if checks.failures else 0
+    return checks.report()
 
 
 WIDTH, HEIGHT = sk.WIDTH, sk.HEIGHT
