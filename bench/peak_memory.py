@@ -2,7 +2,7 @@
 """Peak memory of the real game: /usr/bin/time -v around kegrush with its generated
 art and sound on (SDL's disk driver, every sound decoded into the bank), on the title
 screen for a while, then closed as a window manager would. Run it on an X server:
-    xvfb-run -a -s "-screen 0 1024x768x24" /usr/bin/python3 bench/peak_memory.py build/game [seconds]"""
+    tests/run-under-xvfb /usr/bin/python3 bench/peak_memory.py build/game [seconds]"""
 import os
 import re
 import shutil

@@ -3,7 +3,7 @@
 screen is first not black (the title fades in from black, so this is the first frame
 drawn plus the one or two ticks of fade that make its centre visible). Run it on an
 X server, for example:
-    xvfb-run -a -s "-screen 0 1024x768x24" /usr/bin/python3 bench/startup_time.py build/game [runs]
+    tests/run-under-xvfb /usr/bin/python3 bench/startup_time.py build/game [runs]
 The game folder is copied with its art to a temporary folder (the end-to-end tests'
 GameFolder, which stands in empty models for any art not generated yet); the figures
 are milliseconds, with sound off and on (SDL's dummy driver)."""

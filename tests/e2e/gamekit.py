@@ -169,7 +169,10 @@ def stop_game(process):
     if process.poll() is None:
         stacks = thread_stacks(process)
         try:
-            os.killpg(process.pid, signal.SIGKILL)
+            if os.getpgid(process.pid) == process.pid:
+                os.killpg(process.pid, signal.SIGKILL)  # started in a session of its own
+            else:
+                process.kill()
         except ProcessLookupError:
             pass
     try:
@@ -180,8 +183,11 @@ def stop_game(process):
 
 
 def thread_stacks(process):
-    out = subprocess.run(["gdb", "-p", str(process.pid), "-batch", "-ex", "thread apply all bt"],
-                         capture_output=True, text=True).stdout
+    try:
+        out = subprocess.run(["gdb", "-p", str(process.pid), "-batch", "-ex", "thread apply all bt"],
+                             capture_output=True, text=True).stdout
+    except FileNotFoundError:
+        return "(no gdb here to show its threads)"
     return "its threads:\n" + "\n".join(l for l in out.splitlines() if l.startswith(("#", "Thread")))
 
 
