@@ -90,10 +90,11 @@ void ballStrikesPins(GameState& state, Audio& audio)
     const BallState& ball = state.lane.ball;
     if (ball.ballPresent != 1 || !(ball.ballZ > lane::kBallPitZ)) return;
     const double speed = (std::fabs(ball.ballForwardSpeed) + std::fabs(ball.ballLateralVelocity)) * 0.36363636;
-    const Vec3 centre = ballVisibleCentre(state);
     for (int i = 0; i < 10; ++i) {
         Pin& pin = state.lane.pins[i];
         if (pin.inPlay != 1) continue;
+        // Taken afresh for every pin: a response to a lower-numbered pin may have moved the ball.
+        const Vec3 centre = ballVisibleCentre(state);
         float d[4];
         for (int k = 0; k < 4; ++k)
             d[k] = sphereOverlap(centre, lane::kBallRadius, sphereCentreForBall(pin, k), kPinSphereRadii[k]);

@@ -94,6 +94,25 @@ TEST_F(BallAgainstPins, OffCentreHitDeflectsTheBallAwayFromThePin)
     EXPECT_GT(headPin().tiltRateZ, 0);
 }
 
+TEST_F(BallAgainstPins, LaterPinsAreTestedWhereEarlierResponsesMovedTheBall)
+{
+    // Clear of pin 2 where it lands; the head pin's response pushes it onto pin 2.
+    state.lane.pins[1].inPlay = 1;
+    Pin& pin2 = state.lane.pins[1];
+    BallState& ball = state.lane.ball;
+    ball.ballX = -3;
+    ball.ballY = 4;
+    ball.ballZ = -4;
+    ASSERT_EQ(sphereOverlap({ball.ballX, ball.ballY, ball.ballZ}, lane::kBallRadius, sphereCentreForBall(pin2, 0),
+                            kPinSphereRadii[0]),
+              0);
+    ballStrikesPins(state, audio);
+    ASSERT_LT(ball.ballX, -3) << "the head pin deflected the ball";
+    EXPECT_LT(pin2.x, -6) << "pushed away from the ball";
+    EXPECT_LT(pin2.velocityX, 0);
+    EXPECT_EQ(audio.plays(SoundBallHitPin), 2u);
+}
+
 TEST_F(BallAgainstPins, SoundPlaysOncePerPinAndNotForAPinInThePit)
 {
     state.lane.ball.ballX = 0;
