@@ -13,9 +13,10 @@ constexpr float kZeroAxisLength = 9.99999996e-13f;
 // Rounding can push w of a unit quaternion just past 1; acos would then give NaN.
 double turnAngle(double w) { return 2.0 * std::acos(std::clamp(w, -1.0, 1.0)); }
 
+// Only the axis is kept in single precision; the angle stays double.
 struct TiltAxis {
     float x = 1, y = 0, z = 0;
-    float angle = 0;
+    double angle = 0;
 };
 
 TiltAxis tiltAxisOf(const Quaternion& q)
@@ -23,16 +24,15 @@ TiltAxis tiltAxisOf(const Quaternion& q)
     const double s = q.x * q.x + q.y * q.y + q.z * q.z;
     if (s < kZeroBound) return {};
     const float k = static_cast<float>(1.0 / std::sqrt(s));
-    return {static_cast<float>(q.x * k), static_cast<float>(q.y * k), static_cast<float>(q.z * k),
-            static_cast<float>(turnAngle(q.w))};
+    return {static_cast<float>(q.x * k), static_cast<float>(q.y * k), static_cast<float>(q.z * k), turnAngle(q.w)};
 }
 
 Quaternion fromTiltAxis(const TiltAxis& t)
 {
-    float n = t.x * t.x + t.y * t.y + t.z * t.z;
-    if (n == 0.0f) n = kZeroAxisLength;
+    double n = static_cast<double>(t.x) * t.x + static_cast<double>(t.y) * t.y + static_cast<double>(t.z) * t.z;
+    if (n == 0) n = kZeroAxisLength;
     const double half = t.angle / 2.0;
-    const double f = std::sin(half) / std::sqrt(static_cast<double>(n));
+    const double f = std::sin(half) / std::sqrt(n);
     return {std::cos(half), t.x * f, t.y * f, t.z * f};
 }
 } // namespace
@@ -67,9 +67,10 @@ Quaternion inverse(const Quaternion& q)
 
 Quaternion fromEuler(float ax, float ay, float az)
 {
-    const double hx = ax * kHalfDegreeInRadians;
-    const double hy = ay * kHalfDegreeInRadians;
-    const double hz = az * kHalfDegreeInRadians;
+    // The angles and the constant are single precision, their products double.
+    const double hx = static_cast<double>(ax) * kHalfDegreeInRadians;
+    const double hy = static_cast<double>(ay) * kHalfDegreeInRadians;
+    const double hz = static_cast<double>(az) * kHalfDegreeInRadians;
     const double cx = std::cos(hx), sx = std::sin(hx);
     const double cy = std::cos(hy), sy = std::sin(hy);
     const double cz = std::cos(hz), sz = std::sin(hz);
@@ -108,7 +109,7 @@ void clampTilt(Quaternion& q)
 void reduceTilt(Quaternion& q, float degrees)
 {
     TiltAxis t = tiltAxisOf(q);
-    t.angle = t.angle - degrees * kDegreeInRadians;
-    if (t.angle < 0.0f) t.angle = 0.0f;
+    t.angle = t.angle - static_cast<double>(degrees) * kDegreeInRadians;
+    if (t.angle < 0) t.angle = 0;
     q = fromTiltAxis(t);
 }

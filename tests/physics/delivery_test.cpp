@@ -96,6 +96,18 @@ TEST_F(Delivery, HookIntoThePocketKnocksDownAtLeastSeven)
     EXPECT_GE(audio.plays(SoundPinLand), 1u);
 }
 
+TEST_F(Delivery, BallPushedOffOnePinStrikesTheNextInTheSameStep)
+{
+    // The response to pin 4 moves the ball onto pin 8 within one step; tested against
+    // where the ball was before, pin 8 would be missed and the rack would fall.
+    throwBall(inputsFor(14, 0, 0.75f, -18));
+    lane.runDelivery();
+    std::vector<int> standing;
+    for (int i = 0; i < 10; ++i)
+        if (isStanding(state(), i)) standing.push_back(i + 1);
+    EXPECT_EQ(standing, (std::vector<int>{1, 6, 9, 10}));
+}
+
 TEST_F(Delivery, SameInputsGiveBitIdenticalResults)
 {
     const ThrowInputs inputs = inputsFor(10, 8.4f, 0.75f, 10, {}, 7);

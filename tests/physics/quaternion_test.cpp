@@ -104,6 +104,68 @@ TEST(Quaternion, ReducingPastUprightGivesExactIdentity)
     EXPECT_EQ(q.z, 0);
 }
 
+// Precision: only the angles passed in, the single-precision constants and the tilt
+// limits' intermediate axis are single; everything else is double. The expected values
+// are worked out here in double from the formulas, so a float step anywhere else
+// shows as an error near 1e-8 where double rounding gives 1e-16.
+TEST(QuaternionPrecision, EulerHalfAnglesAreDoubleProductsOfTheSingleConstant)
+{
+    const double halfDegree = 0.008726646f;
+    for (const float degrees : {37.0f, -18.3f, 89.7f, 0.6f}) {
+        const Quaternion q = fromEuler(0, 0, degrees);
+        const double half = degrees * halfDegree;
+        const double length = std::sqrt(std::cos(half) * std::cos(half) + std::sin(half) * std::sin(half));
+        EXPECT_DOUBLE_EQ(q.w, std::cos(half) / length) << degrees;
+        EXPECT_DOUBLE_EQ(q.z, std::sin(half) / length) << degrees;
+    }
+}
+
+// A turn about an oblique axis, whose components are not exact in single precision.
+Quaternion obliqueTurn(double degrees)
+{
+    const double half = degrees * kPi / 360, norm = std::sqrt(0.3 * 0.3 + 0.5 * 0.5 + 0.7 * 0.7);
+    const double s = std::sin(half) / norm;
+    return {std::cos(half), 0.3 * s, 0.5 * s, 0.7 * s};
+}
+
+// The tilt limits' rebuild with a single-precision axis and everything else double.
+Quaternion rebuiltWithSingleAxis(const Quaternion& q, double angle)
+{
+    const float k = static_cast<float>(1.0 / std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z));
+    const float ax = static_cast<float>(q.x * k), ay = static_cast<float>(q.y * k), az = static_cast<float>(q.z * k);
+    const double n = static_cast<double>(ax) * ax + static_cast<double>(ay) * ay + static_cast<double>(az) * az;
+    const double f = std::sin(angle / 2) / std::sqrt(n);
+    return {std::cos(angle / 2), ax * f, ay * f, az * f};
+}
+
+void expectNear(const Quaternion& got, const Quaternion& expected, double tolerance)
+{
+    EXPECT_NEAR(got.w, expected.w, tolerance);
+    EXPECT_NEAR(got.x, expected.x, tolerance);
+    EXPECT_NEAR(got.y, expected.y, tolerance);
+    EXPECT_NEAR(got.z, expected.z, tolerance);
+}
+
+TEST(QuaternionPrecision, TiltLimitsKeepTheAngleAndTheAxisLengthInDouble)
+{
+    for (const double degrees : {12.5, 30.0, 71.0, 89.0}) {
+        SCOPED_TRACE(degrees);
+        const Quaternion q = obliqueTurn(degrees);
+        Quaternion clamped = q;
+        clampTilt(clamped);
+        expectNear(clamped, rebuiltWithSingleAxis(q, 2 * std::acos(q.w)), 1e-14);
+        EXPECT_NEAR(clamped.w, q.w, 1e-14) << "a turn under 90 degrees keeps its angle";
+
+        Quaternion reduced = q;
+        reduceTilt(reduced, 2.5f);
+        const double lowered = 2 * std::acos(q.w) - 2.5f * static_cast<double>(0.017453292f);
+        expectNear(reduced, rebuiltWithSingleAxis(q, lowered), 1e-14);
+    }
+    Quaternion clamped = obliqueTurn(120);
+    clampTilt(clamped);
+    expectNear(clamped, rebuiltWithSingleAxis(obliqueTurn(120), 1.5707964f), 1e-14);
+}
+
 TEST(Quaternion, WJustAboveOneGivesNoNaN)
 {
     const Quaternion q{1.0000000000000004, 1e-5, 0, 0};
