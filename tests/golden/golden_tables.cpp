@@ -85,7 +85,10 @@ std::string standingList(const GameState& state)
 {
     std::string list;
     for (int i = 0; i < 10; ++i)
-        if (isStanding(state, i)) list += (list.empty() ? "" : ",") + std::to_string(i + 1);
+        if (isStanding(state, i)) {
+            if (!list.empty()) list += ',';
+            list += std::to_string(i + 1);
+        }
     return list.empty() ? "-" : list;
 }
 
@@ -118,7 +121,10 @@ void printThrows()
 template <size_t N> std::string joined(const std::array<int16_t, N>& values)
 {
     std::string text;
-    for (int16_t v : values) text += (text.empty() ? "" : " ") + std::to_string(v);
+    for (int16_t v : values) {
+        if (!text.empty()) text += ' ';
+        text += std::to_string(v);
+    }
     return text;
 }
 
