@@ -6,6 +6,7 @@
 #include "audio/audio.h"
 #include "audio/sound_ids.h"
 #include "game/game_state.h"
+#include "game/scoring.h"
 #include "game/throw.h"
 #include "physics/lane.h"
 #include "shell/assets.h"
@@ -74,12 +75,11 @@ bool soundRecord(const ShotRecord& r)
            r.ballIndex >= 0 && r.ballIndex < kDeliveries;
 }
 
-// Steps shared by both replays: the real game put aside, a rack with the record's
-// pins, the lane prepared, and the record's ball, meters, bowler and sheet.
+// Steps shared by both replays: a rack with the record's pins, the lane prepared, and
+// the record's ball, meters, bowler and sheet. The real game waits in replayBackup,
+// kept there as its lane was last prepared.
 void installShot(GameState& state, Assets& assets, const ShotRecord& r)
 {
-    if (state.shots.replayBackupHeld == 0) captureShot(state, state.replay.replayBackup);
-
     placePins(state, lane::kPinDeckY, 1);
     PinsetterState& setter = state.pinsetter;
     setter.setterState = 0;
@@ -238,6 +238,14 @@ void restoreAfterReplay(GameState& state)
     state.delivery.ballIndex = backup.ballIndex;
     placePins(state, lane::kPinDeckY, 0);
     state.shots.replayBackupHeld = 0;
+    // The replay's own sheet decided whether the game was over; the real one decides now.
+    computeFrameTotals(state);
+}
+
+void keepGameForReplay(GameState& state)
+{
+    captureShot(state, state.replay.replayBackup);
+    state.shots.replayBackupHeld = 0;
 }
 
 bool saveShots(const GameState& state, const std::filesystem::path& folder)
@@ -275,6 +283,7 @@ void loadShotAndReplayThrow(GameState& state, Assets& assets, Audio& audio, cons
 
 void replayPinsShot(GameState& state)
 {
+    if (state.replay.shotAtPins.valid != 1) return;
     state.delivery.ballPhysicsOn = 0;
     state.shots.replayRequest = ReplayPins;
 }

@@ -71,15 +71,22 @@ void takeShotAtPins(GameState& state);
 // The throw click's capture, just before the throw is committed.
 void takeShotAtThrow(GameState& state);
 
-// Install a record and run it like a normal delivery; the first of several replays
-// in a row puts the real game aside. Both do nothing unless the record is valid.
+// Install a record and run it like a normal delivery; the real game waits as it was
+// last kept (keepGameForReplay) until the replays end. Both do nothing unless the
+// record is valid.
 // From the pins record the ball rolls on from 200 in front of the pins; from the
 // throw record the bowler's run-up starts again from the recorded meters.
 void replayFromPins(GameState& state, Assets& assets, Audio& audio, ShotRecord record);
 void replayFromThrow(GameState& state, Assets& assets, Audio& audio, ShotRecord record);
 // At the end of the pinsetter cycle, where the next delivery is prepared: after a
-// replay the real game's sheet and rack come back.
+// replay the real game's sheet and rack come back, and with them whether it is over.
 void restoreAfterReplay(GameState& state);
+// The real game as a replay will put it back: taken whenever the lane has been made
+// ready for the game's next delivery, and once the cycle after its last delivery has
+// finished. A replay may start at any moment of a delivery, even while pins fall, so
+// the game is kept from before that delivery began. Keeping the game also drops a
+// replay's saved game: a replay that completed the game has become the game.
+void keepGameForReplay(GameState& state);
 
 // "saveshot.000" holds the pins record then the throw record, 408 bytes. S writes
 // nothing unless the pins record is valid. L and K install records only when the
@@ -90,11 +97,12 @@ bool saveShots(const GameState& state, const std::filesystem::path& folder = "."
 void loadShotAndReplayPins(GameState& state, Assets& assets, Audio& audio, const std::filesystem::path& folder = ".");
 void loadShotAndReplayThrow(GameState& state, Assets& assets, Audio& audio, const std::filesystem::path& folder = ".");
 // R and T: the simulation stops and the replay waits until the physics step has seen
-// it stopped. T asks only when the throw record is valid.
+// it stopped. Both ask only when their record is valid: switching the simulation back
+// on with nothing to replay would leave a fetched ball's throw click refused.
 void replayPinsShot(GameState& state);
 void replayThrowShot(GameState& state);
 // Starts a pending R or T replay once the simulation has stopped, then switches the
-// simulation on (also when the record was invalid and nothing was replayed).
+// simulation on.
 void startPendingReplay(GameState& state, Assets& assets, Audio& audio);
 // A new game: both records invalid.
 void invalidateShots(GameState& state);

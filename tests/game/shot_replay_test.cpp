@@ -113,6 +113,7 @@ protected:
         s.score.frameTotals[0] = 8;
         s.delivery.ballIndex = 2;
         prepareLane(s, lane.assets());
+        keepGameForReplay(s);
         ready = s;
     }
     void press(uint8_t key)
@@ -219,19 +220,23 @@ TEST_F(ShotReplay, SeveralReplaysInARowKeepTheFirstBackup)
     expectRestored();
 }
 
-TEST_F(ShotReplay, InvalidRecordsReplayNothingButRStillSwitchesTheSimulationOn)
+// As after the fetch click, with the simulation off: R and T without a record to
+// replay leave it off, so the throw click is still taken.
+TEST_F(ShotReplay, InvalidRecordsReplayNothingAndLeaveTheSimulationAlone)
 {
     readyForNextDelivery();
     GameState& s = lane.state();
     s.replay.shotAtPins.valid = 0;
     s.replay.shotAtThrow.valid = 0;
-    press('T'); // nothing: the throw record is invalid
-    EXPECT_EQ(s.shots.replayRequest, NoReplay);
-    press('R');
-    lane.tick();
-    EXPECT_EQ(s.shots.replayBackupHeld, 0);
-    EXPECT_EQ(s.delivery.ballPhysicsOn, 1);
-    EXPECT_EQ(s.lane.ball.ballZ, lane::kBallRestZ);
+    s.delivery.ballPhysicsOn = 0;
+    for (uint8_t key : {'T', 'R'}) {
+        press(key);
+        lane.tick();
+        EXPECT_EQ(s.shots.replayRequest, NoReplay) << key;
+        EXPECT_EQ(s.shots.replayBackupHeld, 0) << key;
+        EXPECT_EQ(s.delivery.ballPhysicsOn, 0) << key;
+        EXPECT_EQ(s.lane.ball.ballZ, lane::kBallRestZ) << key;
+    }
 }
 
 class ShotFile : public ShotReplay {
