@@ -56,13 +56,28 @@ struct ShotReplayState {
     std::array<uint8_t, 5> keyLatches{};
 };
 
+// The two records a delivery takes: at the throw click (the ball still in the hand) and
+// as the ball passes the shot line on its way to the pins.
+enum class ShotKind { AtPins, AtThrow };
+
 std::vector<uint8_t> shotRecordBytes(const ShotRecord& record);
-// The next 204 bytes as a record. Nothing when they are short, or when a value lies
-// outside what a delivery can hold (pins' flags and turns, score marks and totals,
-// the delivery slot, a ball off the lane, meters outside their travel, a value that
-// is not a finite number): installing such a record would index the mark models or
-// put the ball where the physics never goes.
-std::optional<ShotRecord> readShotRecord(ByteReader& reader);
+// The next 204 bytes as a record of the given kind. Nothing when they are short, or
+// when a value lies outside what the game can capture in such a record (pins' flags
+// and turns, marks and totals, the delivery slot, a ball off the lane or not where the
+// capture takes it, meters outside their travel, a ball's speed or spin no throw gives,
+// a value that is not a finite number): installing such a record would index the mark
+// models or leave the ball where it never reaches the back wall.
+std::optional<ShotRecord> readShotRecord(ByteReader& reader, ShotKind kind);
+
+// What a replay takes from the bytes of "saveshot.000": from the pins record (the L key)
+// the first record alone, so 204 bytes will do; from the throw record (K) both. Nothing
+// unless every record it needs is whole and sound. The game's keys and the simulator's
+// replay both go by this.
+struct SavedShot {
+    ShotRecord atPins;
+    std::optional<ShotRecord> atThrow; // read only to replay from the throw record
+};
+std::optional<SavedShot> readSavedShot(std::span<const uint8_t> file, ShotKind replayFrom);
 
 // Fills every field from the current state; valid = 1.
 void captureShot(const GameState& state, ShotRecord& record);
