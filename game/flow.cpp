@@ -14,8 +14,14 @@
 #include "shell/assets.h"
 
 namespace {
-// The ball is not down in the pit (between deliveries it rests at z 929).
-bool ballOnLaneOrHeld(const GameState& state) { return state.lane.ball.ballZ >= -20; }
+// Clicks set up a throw only while the ball waits for one: not down in the pit (between
+// deliveries it rests at z 929), not thrown, and not rolling, as it does without a throw
+// in a replay from the pins record, where aiming would stop it.
+bool ballAwaitsThrow(const GameState& state)
+{
+    const BallState& ball = state.lane.ball;
+    return ball.ballZ >= -20 && ball.ballReleased == 0 && state.throwing.throwStarted == 0;
+}
 
 void handleClicks(GameState& state, Assets& assets, Audio& audio)
 {
@@ -62,10 +68,13 @@ void newGame(GameState& state)
     delivery.ballPhysicsOn = 0;
     delivery.simulationRan = 0;
     state.shots.replayRequest = 0;
+    // A replay left with Escape, or watched on the game-over screen, stays with its game.
+    state.shots.replayBackupHeld = 0;
     delivery.gameComplete = 0;
     state.tick.hintClickPhase = 0;
     state.tick.hintSwayPhase = 0;
     state.screen.newHighScoreIndex = -1;
+    state.screen.finishedGameRanked = 0;
 
     PinsetterState& setter = state.pinsetter;
     setter.returnWheelAngle = 0;
@@ -95,7 +104,7 @@ void newGame(GameState& state)
 void deliveryClick(GameState& state, Assets& assets)
 {
     DeliveryState& delivery = state.delivery;
-    if (!ballOnLaneOrHeld(state) || state.throwing.throwStarted != 0) return;
+    if (!ballAwaitsThrow(state)) return;
     if (delivery.fetchingBall) {
         // Further clicks before the fetch ends only keep the hint hidden.
         if (delivery.fetchStarted == 0) {

@@ -18,7 +18,8 @@ void newGame(GameState& state);
 
 // The left click in a game that is not over: fetch the ball, then stop the meters one
 // after the other, the last click committing the throw. Clicks the delivery cycle
-// does not take (ball down the lane, approach running) are dropped.
+// does not take (ball down the lane or rolling in a replay, approach running) are
+// dropped.
 void deliveryClick(GameState& state, Assets& assets);
 
 // How a model's textures are freed and loaded again (needs the OpenGL context, so

@@ -6,6 +6,7 @@
 #include "game/flow.h"
 #include "game/flow_music.h"
 #include "game/menus.h"
+#include "game/shot_replay.h"
 #include "game/game_state.h"
 #include "game/headless_lane.h"
 #include "physics/lane.h"
@@ -54,6 +55,7 @@ void startGame(GameState& state, Assets& assets)
     state.delivery.onTitle = 0;
     newGame(state);
     prepareLane(state, assets);
+    keepGameForReplay(state);
     screen.mainMenuSlide = -1;
     // The next frame dresses the ball, starts the music and the fade from black.
     screen.ballTextureSwapPending = 1;

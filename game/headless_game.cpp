@@ -189,6 +189,25 @@ bool HeadlessGame::finishCycle(DeliveryReport& report)
     return fail("the sweep cycle never finished");
 }
 
+bool HeadlessGame::throwBall(const ThrowPlan& plan, const std::function<void(GameState&)>& beforeRelease)
+{
+    if (!runUntil([this](const GameState&) { return readyForDelivery(); }, kCycleTicks))
+        return fail("the lane never became ready");
+    click();
+    if (!runUntil([](const GameState& s) { return s.delivery.fetchingBall == 0; }, kFetchTicks))
+        return fail("the fetch never ended");
+    if (!positionBall(std::clamp(plan.ballX, -21.0f, 21.0f))) return false;
+    click(); // aiming starts
+    tick();
+    if (!stopMeterAt([](const GameState& s) { return s.throwing.aimX; }, std::clamp(plan.aimX, -21.0f, 21.0f), 0.09f))
+        return false;
+    if (!stopMeterAt([](const GameState& s) { return s.throwing.power; }, std::clamp(plan.power, 0.0f, 1.0f),
+                     0.0046f))
+        return false;
+    if (beforeRelease) beforeRelease(*state_);
+    return stopMeterAt([](const GameState& s) { return s.throwing.spin; }, std::clamp(plan.spin, -45.0f, 90.0f), 0.5f);
+}
+
 std::optional<DeliveryReport> HeadlessGame::playDelivery(const ThrowPlan& plan,
                                                          const std::function<void(GameState&)>& beforeRelease)
 {
@@ -200,24 +219,8 @@ std::optional<DeliveryReport> HeadlessGame::playDelivery(const ThrowPlan& plan,
     DeliveryReport report;
     report.slot = state.delivery.ballIndex;
     const int16_t downBefore = countPinsDown(state);
-
-    click();
-    if (!runUntil([](const GameState& s) { return s.delivery.fetchingBall == 0; }, kFetchTicks)) {
-        fail("the fetch never ended");
-        return std::nullopt;
-    }
-    if (!positionBall(std::clamp(plan.ballX, -21.0f, 21.0f))) return std::nullopt;
+    if (!throwBall(plan, beforeRelease)) return std::nullopt;
     report.ballX = state.lane.ball.ballX;
-    click(); // aiming starts
-    tick();
-    if (!stopMeterAt([](const GameState& s) { return s.throwing.aimX; }, std::clamp(plan.aimX, -21.0f, 21.0f), 0.09f))
-        return std::nullopt;
-    if (!stopMeterAt([](const GameState& s) { return s.throwing.power; }, std::clamp(plan.power, 0.0f, 1.0f),
-                     0.0046f))
-        return std::nullopt;
-    if (beforeRelease) beforeRelease(state);
-    if (!stopMeterAt([](const GameState& s) { return s.throwing.spin; }, std::clamp(plan.spin, -45.0f, 90.0f), 0.5f))
-        return std::nullopt;
     const ThrowState& t = state.throwing;
     report.aimX = t.aimX;
     report.power = t.power;

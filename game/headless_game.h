@@ -65,6 +65,9 @@ public:
     // cycle stalled.
     std::optional<DeliveryReport> playDelivery(const ThrowPlan& plan,
                                                const std::function<void(GameState&)>& beforeRelease = {});
+    // The first part of a delivery: from the ready state through the clicks until the
+    // throw is committed, so a test can act while the ball rolls or the pins fall.
+    bool throwBall(const ThrowPlan& plan, const std::function<void(GameState&)>& beforeRelease = {});
 
     GameState& state() { return *state_; }
     const GameState& state() const { return *state_; }

@@ -1,6 +1,7 @@
 #include "game/headless_lane.h"
 
 #include "game/flow_steps.h"
+#include "game/shot_replay.h"
 #include "game/throw.h"
 #include "game/tick.h"
 #include "physics/lane.h"
@@ -85,6 +86,7 @@ void HeadlessLane::prepare(const ThrowInputs& inputs)
     state.tick.hintState = 2;
     state.lane.ball.ballX = inputs.ballX;
     state.throwing.bowlerX = inputs.ballX - 10;
+    keepGameForReplay(state);
 }
 
 void HeadlessLane::throwBall(const ThrowInputs& inputs)

@@ -30,6 +30,9 @@ int16_t rankScoreSheet(HighScoreTable& table, const std::array<int16_t, kFrames>
 
 void insertHighScore(GameState& state)
 {
+    // Clicks go on reaching the game-over screen during the fade to the title.
+    if (state.screen.finishedGameRanked) return;
+    state.screen.finishedGameRanked = 1;
     state.tick.fadeOutRequested = 1;
     openHighScoresPage(state);
     state.screen.highScoresOpen = 1;

@@ -19,4 +19,5 @@ int16_t rankScoreSheet(HighScoreTable& table, const std::array<int16_t, kFrames>
 
 // The click on the game-over screen: the finished game enters the table and the
 // title, once the fade is over, opens on the high-score page with the new row gold.
+// Only the first click of a game counts.
 void insertHighScore(GameState& state);

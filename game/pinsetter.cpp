@@ -42,7 +42,10 @@ void moveUntil(GameState& state, float& value, float delta, float bound)
 
 void finishCycleWhenSetterIdle(GameState& state)
 {
-    if (state.pinsetter.setterState == 0) state.delivery.settleCounter = kCycleFinished;
+    if (state.pinsetter.setterState != 0) return;
+    state.delivery.settleCounter = kCycleFinished;
+    // No delivery follows the last one: the finished game is what a replay comes back to.
+    if (state.delivery.gameComplete == 1) keepGameForReplay(state);
 }
 
 // Sweeper movements shared by both cycles: down over the pins, towards the bowler,
@@ -168,6 +171,7 @@ void sweepCycleStep(GameState& state, Assets& assets, Audio& audio)
             prepareLane(state, assets);
             restartBallReturn(state);
             restoreAfterReplay(state);
+            keepGameForReplay(state);
         }
     } else if (counter >= kFullClearCycle) {
         fullClearStep(state, audio);

@@ -16,6 +16,7 @@ struct ScreenState {
     int16_t ballTextureSwapPending = 0; // the chosen design goes onto the ball models
     int16_t ballTextureShown = 0;
     int16_t newHighScoreIndex = -1; // row of the last finished game, -1 none
+    int16_t finishedGameRanked = 0; // the game on screen has entered the table
 };
 
 // The two shot records of the current delivery and a replay in progress.

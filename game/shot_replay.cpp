@@ -6,6 +6,7 @@
 #include "audio/audio.h"
 #include "audio/sound_ids.h"
 #include "game/game_state.h"
+#include "game/scoring.h"
 #include "game/throw.h"
 #include "physics/lane.h"
 #include "shell/assets.h"
@@ -57,29 +58,85 @@ template <size_t N> bool allWithin(const std::array<int16_t, N>& values, int low
     return true;
 }
 
-// What a captured delivery can hold. A record marked invalid is never installed on
-// the lane, so only its flag is checked.
-bool soundRecord(const ShotRecord& r)
+// The bounds below follow from how the game fills a record, at its one tick step of 4.
+constexpr float kTickStep = 4;
+// A throw's forward speed v is (0.5 power + 0.5) s, so 2 to 4, and never falls on the
+// way to the pins. Rolling on the lane the ball gains forwardSpin * 0.001 s a step, at
+// most a = 0.001 s^2 (there the forward spin is s cos(theta / 2), which only decays),
+// while it moves 0.25 v a step: v^2 grows by at most 8a per unit of z. From the foul
+// line to the shot line and one step beyond, 543.5: v^2 <= 4^2 + 8 * 0.016 * 543.5, so
+// v <= 9.25 (throws over the whole range of the meters reach 8.9).
+constexpr float kSlowestRelease = 0.5f * kTickStep;
+constexpr float kFastestAtShotLine = 9.25f;
+// theta = spin + aimAngle lies within -60.5..105.5 degrees, so the side spin
+// s sin(theta / 2) stays within s, and the forward spin s cos(theta / 2) is positive;
+// at the gutter's bottom the side spin's size moves onto the forward spin, which then
+// holds at most s (cos + |sin|) <= s * sqrt 2.
+constexpr float kLargestSideSpin = kTickStep;
+constexpr float kLargestForwardSpin = kTickStep * 1.4143f;
+// The mouse keeps nudging the ball sideways during the run-up, by as much as it moves,
+// so the lateral velocity has no bound of its own; the lane's edges hold the ball's x.
+constexpr float kHuge = 1e6f;
+constexpr float kAimZTolerance = 0.01f;
+constexpr float kAimAngleTolerance = 0.01f;
+
+// The widest aim angle: ball and target at opposite edges, the target at its farthest.
+float widestAimAngle() { return std::fabs(aimAngleFor(lane::kEdgeX, -lane::kEdgeX, aimZFor(-lane::kEdgeX))); }
+
+// Shared by both records: the meters as stopped, the bowler (who follows the ball's x
+// less 10 until the throw), the rack and the sheet.
+bool soundSetUp(const ShotRecord& r)
+{
+    const float widest = widestAimAngle() + kAimAngleTolerance;
+    return within(r.aimX, -lane::kEdgeX, lane::kEdgeX) &&
+           within(r.aimZ - aimZFor(r.aimX), -kAimZTolerance, kAimZTolerance) && within(r.power, 0, 1) &&
+           within(r.spin, -45, 90) && within(r.aimAngle, -widest, widest) &&
+           within(r.bowlerX, -lane::kEdgeX - 10, lane::kEdgeX - 10) && allWithin(r.pinInPlay, 0, 1) &&
+           allWithin(r.pinTurnAngle, 0, 359) && allWithin(r.frameTotals, -1, 300) && allWithin(r.marks, -1, 12) &&
+           allWithin(r.splitFlags, -1, 1) && r.ballIndex >= 0 && r.ballIndex < kDeliveries;
+}
+
+// Taken at the throw click: the ball rests in the hand (the aim click zeroed both
+// velocities, the lane's preparation the spins), the bowler has not stepped off.
+bool soundAtThrow(const ShotRecord& r)
+{
+    return within(r.ballX, -lane::kEdgeX, lane::kEdgeX) &&
+           within(r.ballZ, lane::kHeldBallMinZ, lane::kBallRestZ) && r.ballLateralVelocity == 0 &&
+           r.ballForwardSpeed == 0 && r.ballSideSpin == 0 && r.ballForwardSpin == 0 &&
+           r.ballLift == lane::kBallLiftAtRelease && within(r.bowlerZ, lane::kHeldBallMinZ, lane::kBallRestZ);
+}
+
+// Taken in the step that carries the ball past the shot line, long after it landed
+// (it drops for at most 60 steps of a unit each after a release behind z 877), and
+// after that step's sideways move of 0.25 times the lateral velocity but before the
+// lane's edge holds the ball: a ball bound for the gutter may lie that far beyond it.
+bool soundAtPins(const ShotRecord& r)
+{
+    if (!within(r.ballLateralVelocity, -kHuge, kHuge)) return false;
+    const float reach = lane::kEdgeX + 0.25f * std::fabs(r.ballLateralVelocity);
+    return within(r.ballX, -reach, reach) &&
+           within(r.ballZ, lane::kShotLine - 0.25f * kFastestAtShotLine, lane::kShotLine) &&
+           r.ballZ < lane::kShotLine && within(r.ballForwardSpeed, kSlowestRelease, kFastestAtShotLine) &&
+           within(r.ballForwardSpin, 0, kLargestForwardSpin) &&
+           within(r.ballSideSpin, -kLargestSideSpin, kLargestSideSpin) && r.ballLift == 0 &&
+           within(r.bowlerZ, -kHuge, lane::kBallRestZ);
+}
+
+// What a captured delivery can hold; a record outside it could stall the ball or index
+// past the mark models. A record marked invalid is never installed, so only its flag
+// is checked.
+bool soundRecord(const ShotRecord& r, ShotKind kind)
 {
     if (r.valid != 0 && r.valid != 1) return false;
     if (r.valid == 0) return true;
-    constexpr float kHuge = 1e6f;
-    for (float v : {r.ballLateralVelocity, r.ballForwardSpeed, r.ballSideSpin, r.ballForwardSpin, r.bowlerX, r.bowlerZ})
-        if (!within(v, -kHuge, kHuge)) return false;
-    return within(r.ballX, -lane::kEdgeX, lane::kEdgeX) && within(r.ballZ, lane::kBackWallZ, lane::kBallRestZ) &&
-           within(r.ballLift, 0, lane::kBallLiftAtRelease) && within(r.aimX, -21, 21) &&
-           within(r.aimZ, 565, 590) && within(r.power, 0, 1) && within(r.spin, -45, 90) &&
-           within(r.aimAngle, -90, 90) && allWithin(r.pinInPlay, 0, 1) && allWithin(r.pinTurnAngle, 0, 359) &&
-           allWithin(r.frameTotals, -1, 300) && allWithin(r.marks, -1, 12) && allWithin(r.splitFlags, -1, 1) &&
-           r.ballIndex >= 0 && r.ballIndex < kDeliveries;
+    return soundSetUp(r) && (kind == ShotKind::AtPins ? soundAtPins(r) : soundAtThrow(r));
 }
 
-// Steps shared by both replays: the real game put aside, a rack with the record's
-// pins, the lane prepared, and the record's ball, meters, bowler and sheet.
+// Steps shared by both replays: a rack with the record's pins, the lane prepared, and
+// the record's ball, meters, bowler and sheet. The real game waits in replayBackup,
+// kept there as its lane was last prepared.
 void installShot(GameState& state, Assets& assets, const ShotRecord& r)
 {
-    if (state.shots.replayBackupHeld == 0) captureShot(state, state.replay.replayBackup);
-
     placePins(state, lane::kPinDeckY, 1);
     PinsetterState& setter = state.pinsetter;
     setter.setterState = 0;
@@ -145,7 +202,7 @@ std::vector<uint8_t> shotRecordBytes(const ShotRecord& r)
     return out;
 }
 
-std::optional<ShotRecord> readShotRecord(ByteReader& reader)
+std::optional<ShotRecord> readShotRecord(ByteReader& reader, ShotKind kind)
 {
     ShotRecord r;
     RecordReader in{reader};
@@ -160,8 +217,19 @@ std::optional<ShotRecord> readShotRecord(ByteReader& reader)
     in.all(r.marks);
     in.all(r.splitFlags);
     in.i16(r.ballIndex);
-    if (!in.ok || !soundRecord(r)) return std::nullopt;
+    if (!in.ok || !soundRecord(r, kind)) return std::nullopt;
     return r;
+}
+
+std::optional<SavedShot> readSavedShot(std::span<const uint8_t> file, ShotKind replayFrom)
+{
+    ByteReader reader(file);
+    std::optional<ShotRecord> atPins = readShotRecord(reader, ShotKind::AtPins);
+    if (!atPins) return std::nullopt;
+    if (replayFrom == ShotKind::AtPins) return SavedShot{*atPins, std::nullopt};
+    std::optional<ShotRecord> atThrow = readShotRecord(reader, ShotKind::AtThrow);
+    if (!atThrow) return std::nullopt;
+    return SavedShot{*atPins, *atThrow};
 }
 
 void captureShot(const GameState& state, ShotRecord& r)
@@ -238,6 +306,14 @@ void restoreAfterReplay(GameState& state)
     state.delivery.ballIndex = backup.ballIndex;
     placePins(state, lane::kPinDeckY, 0);
     state.shots.replayBackupHeld = 0;
+    // The replay's own sheet decided whether the game was over; the real one decides now.
+    computeFrameTotals(state);
+}
+
+void keepGameForReplay(GameState& state)
+{
+    captureShot(state, state.replay.replayBackup);
+    state.shots.replayBackupHeld = 0;
 }
 
 bool saveShots(const GameState& state, const std::filesystem::path& folder)
@@ -253,10 +329,9 @@ void loadShotAndReplayPins(GameState& state, Assets& assets, Audio& audio, const
 {
     const std::optional<std::vector<uint8_t>> bytes = readShotFile(folder);
     if (!bytes) return;
-    ByteReader reader(*bytes);
-    const std::optional<ShotRecord> pins = readShotRecord(reader);
-    if (!pins) return;
-    state.replay.shotAtPins = *pins;
+    const std::optional<SavedShot> saved = readSavedShot(*bytes, ShotKind::AtPins);
+    if (!saved) return;
+    state.replay.shotAtPins = saved->atPins;
     replayFromPins(state, assets, audio, state.replay.shotAtPins);
 }
 
@@ -264,17 +339,16 @@ void loadShotAndReplayThrow(GameState& state, Assets& assets, Audio& audio, cons
 {
     const std::optional<std::vector<uint8_t>> bytes = readShotFile(folder);
     if (!bytes) return;
-    ByteReader reader(*bytes);
-    const std::optional<ShotRecord> pins = readShotRecord(reader);
-    const std::optional<ShotRecord> atThrow = readShotRecord(reader);
-    if (!pins || !atThrow) return;
-    state.replay.shotAtPins = *pins;
-    state.replay.shotAtThrow = *atThrow;
+    const std::optional<SavedShot> saved = readSavedShot(*bytes, ShotKind::AtThrow);
+    if (!saved) return;
+    state.replay.shotAtPins = saved->atPins;
+    state.replay.shotAtThrow = *saved->atThrow;
     replayFromThrow(state, assets, audio, state.replay.shotAtThrow);
 }
 
 void replayPinsShot(GameState& state)
 {
+    if (state.replay.shotAtPins.valid != 1) return;
     state.delivery.ballPhysicsOn = 0;
     state.shots.replayRequest = ReplayPins;
 }

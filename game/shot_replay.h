@@ -56,13 +56,28 @@ struct ShotReplayState {
     std::array<uint8_t, 5> keyLatches{};
 };
 
+// The two records a delivery takes: at the throw click (the ball still in the hand) and
+// as the ball passes the shot line on its way to the pins.
+enum class ShotKind { AtPins, AtThrow };
+
 std::vector<uint8_t> shotRecordBytes(const ShotRecord& record);
-// The next 204 bytes as a record. Nothing when they are short, or when a value lies
-// outside what a delivery can hold (pins' flags and turns, score marks and totals,
-// the delivery slot, a ball off the lane, meters outside their travel, a value that
-// is not a finite number): installing such a record would index the mark models or
-// put the ball where the physics never goes.
-std::optional<ShotRecord> readShotRecord(ByteReader& reader);
+// The next 204 bytes as a record of the given kind. Nothing when they are short, or
+// when a value lies outside what the game can capture in such a record (pins' flags
+// and turns, marks and totals, the delivery slot, a ball off the lane or not where the
+// capture takes it, meters outside their travel, a ball's speed or spin no throw gives,
+// a value that is not a finite number): installing such a record would index the mark
+// models or leave the ball where it never reaches the back wall.
+std::optional<ShotRecord> readShotRecord(ByteReader& reader, ShotKind kind);
+
+// What a replay takes from the bytes of "saveshot.000": from the pins record (the L key)
+// the first record alone, so 204 bytes will do; from the throw record (K) both. Nothing
+// unless every record it needs is whole and sound. The game's keys and the simulator's
+// replay both go by this.
+struct SavedShot {
+    ShotRecord atPins;
+    std::optional<ShotRecord> atThrow; // read only to replay from the throw record
+};
+std::optional<SavedShot> readSavedShot(std::span<const uint8_t> file, ShotKind replayFrom);
 
 // Fills every field from the current state; valid = 1.
 void captureShot(const GameState& state, ShotRecord& record);
@@ -71,15 +86,22 @@ void takeShotAtPins(GameState& state);
 // The throw click's capture, just before the throw is committed.
 void takeShotAtThrow(GameState& state);
 
-// Install a record and run it like a normal delivery; the first of several replays
-// in a row puts the real game aside. Both do nothing unless the record is valid.
+// Install a record and run it like a normal delivery; the real game waits as it was
+// last kept (keepGameForReplay) until the replays end. Both do nothing unless the
+// record is valid.
 // From the pins record the ball rolls on from 200 in front of the pins; from the
 // throw record the bowler's run-up starts again from the recorded meters.
 void replayFromPins(GameState& state, Assets& assets, Audio& audio, ShotRecord record);
 void replayFromThrow(GameState& state, Assets& assets, Audio& audio, ShotRecord record);
 // At the end of the pinsetter cycle, where the next delivery is prepared: after a
-// replay the real game's sheet and rack come back.
+// replay the real game's sheet and rack come back, and with them whether it is over.
 void restoreAfterReplay(GameState& state);
+// The real game as a replay will put it back: taken whenever the lane has been made
+// ready for the game's next delivery, and once the cycle after its last delivery has
+// finished. A replay may start at any moment of a delivery, even while pins fall, so
+// the game is kept from before that delivery began. Keeping the game also drops a
+// replay's saved game: a replay that completed the game has become the game.
+void keepGameForReplay(GameState& state);
 
 // "saveshot.000" holds the pins record then the throw record, 408 bytes. S writes
 // nothing unless the pins record is valid. L and K install records only when the
@@ -90,11 +112,12 @@ bool saveShots(const GameState& state, const std::filesystem::path& folder = "."
 void loadShotAndReplayPins(GameState& state, Assets& assets, Audio& audio, const std::filesystem::path& folder = ".");
 void loadShotAndReplayThrow(GameState& state, Assets& assets, Audio& audio, const std::filesystem::path& folder = ".");
 // R and T: the simulation stops and the replay waits until the physics step has seen
-// it stopped. T asks only when the throw record is valid.
+// it stopped. Both ask only when their record is valid: switching the simulation back
+// on with nothing to replay would leave a fetched ball's throw click refused.
 void replayPinsShot(GameState& state);
 void replayThrowShot(GameState& state);
 // Starts a pending R or T replay once the simulation has stopped, then switches the
-// simulation on (also when the record was invalid and nothing was replayed).
+// simulation on.
 void startPendingReplay(GameState& state, Assets& assets, Audio& audio);
 // A new game: both records invalid.
 void invalidateShots(GameState& state);

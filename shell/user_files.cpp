@@ -1,5 +1,8 @@
 #include "shell/user_files.h"
 
+#include <algorithm>
+#include <numeric>
+
 #include "shell/binary_io.h"
 
 namespace {
@@ -25,6 +28,23 @@ constexpr int16_t kLowestTotal = -1;
 constexpr int16_t kHighestTotal = 300;
 constexpr int16_t kLowestFlag = INT16_MIN;
 constexpr int16_t kHighestFlag = INT16_MAX;
+
+// Ranking a new game moves every row from its place on down by one and drops the last,
+// which keeps only an ordered table whole. Rows of equal totals keep their order.
+void orderByFinalTotal(HighScoreTable& table)
+{
+    std::array<int, kHighScoreEntries> rows{};
+    std::iota(rows.begin(), rows.end(), 0);
+    std::stable_sort(rows.begin(), rows.end(), [&table](int a, int b) {
+        return table.highScoreTotals[a][kFrames - 1] > table.highScoreTotals[b][kFrames - 1];
+    });
+    const HighScoreTable read = table;
+    for (int e = 0; e < kHighScoreEntries; ++e) {
+        table.highScoreMarks[e] = read.highScoreMarks[rows[e]];
+        table.highScoreTotals[e] = read.highScoreTotals[rows[e]];
+        table.highScoreSplits[e] = read.highScoreSplits[rows[e]];
+    }
+}
 } // namespace
 
 void readUserOptions(std::span<const uint8_t> bytes, UserOptions& options)
@@ -74,6 +94,7 @@ void readHighScores(std::span<const uint8_t> bytes, HighScoreTable& table)
         readRow(reader, table.highScoreTotals[e], kLowestTotal, kHighestTotal);
     }
     for (int e = 0; e < kHighScoreEntries; ++e) readRow(reader, table.highScoreSplits[e], kLowestFlag, kHighestFlag);
+    orderByFinalTotal(table);
 }
 
 std::vector<uint8_t> highScoreBytes(const HighScoreTable& table)

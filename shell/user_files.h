@@ -38,7 +38,8 @@ std::vector<uint8_t> userOptionsBytes(const UserOptions& options);
 HighScoreTable defaultHighScores();
 // Reads as far as the bytes reach over the given table. Marks outside -1..12 and
 // totals outside -1..300 are taken as not bowled (-1): marks index the scoreboard's
-// mark models, so a damaged file must never reach them.
+// mark models, so a damaged file must never reach them. The rows are then put in
+// order of final total, best first (equal totals as they were), as ranking expects.
 void readHighScores(std::span<const uint8_t> bytes, HighScoreTable& table);
 std::vector<uint8_t> highScoreBytes(const HighScoreTable& table);
 

@@ -54,7 +54,7 @@ class GameWindow(unittest.TestCase):
         self.folder.write("VXL.cfg", gamekit.display_settings(sound=0, resolution=2, depth=1, refresh=7))
         self.folder.write("user.cfg", bytes([3, 0, 5, 0, 0, 0]))
         scores = bytearray(gamekit.default_high_scores())
-        scores[62 * 4 + 42 + 18:62 * 4 + 42 + 20] = (77).to_bytes(2, "little")
+        scores[42 + 18:42 + 20] = (77).to_bytes(2, "little")  # the best game's total; the rows stay ranked
         self.folder.write("highscor.dat", bytes(scores))
         self.game = gamekit.start_game(self.folder)
         window = gamekit.find_window("Kegrush")

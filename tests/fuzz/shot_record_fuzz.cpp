@@ -54,15 +54,17 @@ void runReplay(HeadlessLane& lane)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    ByteReader reader(std::span(data, size));
-    const std::optional<ShotRecord> pins = readShotRecord(reader);
-    const std::optional<ShotRecord> thrown = pins ? readShotRecord(reader) : std::nullopt;
-    if (!pins) return 0;
+    const std::span<const uint8_t> file(data, size);
+    const std::optional<SavedShot> forL = readSavedShot(file, ShotKind::AtPins);
+    const std::optional<SavedShot> forK = readSavedShot(file, ShotKind::AtThrow);
+    if (!forL) return 0;
+    const ShotRecord pins = forL->atPins;
+    const std::optional<ShotRecord> thrown = forK ? forK->atThrow : std::nullopt;
 
     SilentAudio audio;
     HeadlessLane lane(audio);
     lane.prepare(ThrowInputs{});
-    replayFromPins(lane.state(), lane.assets(), audio, *pins);
+    replayFromPins(lane.state(), lane.assets(), audio, pins);
     runReplay(lane);
 
     if (thrown) {

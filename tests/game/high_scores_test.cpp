@@ -82,6 +82,38 @@ TEST(HighScores, TieGoesAboveTheOlderEntry)
     EXPECT_EQ(table.highScoreSplits[2][4], 1);
 }
 
+// A table stored out of order (edited, or written by another program) is put in order
+// as it is read, equal totals as they were, so the next game that enters it pushes out
+// only the last row; what is written back keeps the file's layout.
+TEST(HighScores, AnUnorderedFileIsReadInOrderAndTheNextGameLosesOnlyTheLastRow)
+{
+    HighScoreTable stored = defaultHighScores();
+    const std::array<int16_t, 5> totals{10, 50, 30, 40, 30};
+    for (int e = 0; e < 5; ++e) {
+        stored.highScoreTotals[e][9] = totals[e];
+        stored.highScoreMarks[e][0] = static_cast<int16_t>(e); // tells the rows apart
+    }
+    TempFolder folder;
+    folder.write(kHighScoreFile, highScoreBytes(stored));
+    HighScoreTable table;
+    loadHighScores(folder / kHighScoreFile, table);
+    auto firstMarks = [&table] {
+        std::array<int16_t, 5> marks{};
+        for (int e = 0; e < 5; ++e) marks[e] = table.highScoreMarks[e][0];
+        return marks;
+    };
+    EXPECT_EQ(finalTotals(table), (std::array<int16_t, 5>{50, 40, 30, 30, 10}));
+    EXPECT_EQ(firstMarks(), (std::array<int16_t, 5>{1, 3, 2, 4, 0}));
+
+    const ScoreSheet sheet = sheetOf(9, 35);
+    EXPECT_EQ(rank(table, sheet), 2);
+    EXPECT_EQ(finalTotals(table), (std::array<int16_t, 5>{50, 40, 35, 30, 30}));
+    EXPECT_EQ(firstMarks(), (std::array<int16_t, 5>{1, 3, 9, 2, 4}));
+
+    ASSERT_TRUE(saveHighScores(folder / kHighScoreFile, table));
+    EXPECT_EQ(readAll(folder / kHighScoreFile), highScoreBytes(table));
+}
+
 // The game-over click through the game logic: the table takes the game, the title is
 // asked for, and it opens on the high-score page with the new row gold.
 TEST(HighScores, GameOverClickRanksTheGameAndOpensTheHighScorePage)
@@ -105,7 +137,9 @@ TEST(HighScores, GameOverClickRanksTheGameAndOpensTheHighScorePage)
     EXPECT_EQ(state.input.leftButtonClicked, 0);
 
     // A game below the whole table still opens the page, with no gold row.
+    newGame(state);
     state.score = sheetOf(0, 0);
+    state.delivery.gameComplete = 1;
     state.input.leftButtonClicked = 1;
     simulationTick(state, assets, audio);
     EXPECT_EQ(state.screen.newHighScoreIndex, -1);

@@ -10,6 +10,7 @@
 #include "audio/sound_ids.h"
 #include "game/headless_lane.h"
 #include "game/shot_replay.h"
+#include "game/throw.h"
 #include "physics/lane.h"
 #include "shell/binary_io.h"
 #include "support/recording_audio.h"
@@ -38,23 +39,26 @@ template <typename T> T at(const std::vector<uint8_t>& bytes, size_t offset)
     return value;
 }
 
+// A throw record: the ball still in the hand, at rest.
 TEST(ShotRecordLayout, FieldsSitAtTheirOffsetsAndReadBack)
 {
     ShotRecord r;
     r.valid = 1;
     r.ballX = -3.5f;
-    r.ballZ = 199.25f;
+    r.ballZ = 900.25f;
     r.aimAngle = 2.5f;
     r.power = 0.75f;
     r.spin = -10;
-    r.aimZ = 570;
+    r.aimX = 4;
+    r.aimZ = aimZFor(4);
     for (int i = 0; i < 10; ++i) {
         r.pinInPlay[i] = static_cast<int16_t>(i % 2);
         r.pinTurnAngle[i] = static_cast<int16_t>(30 * i + 1);
         r.frameTotals[i] = static_cast<int16_t>(i * 9);
     }
     r.bowlerX = -13.5f;
-    r.ballLift = 1.25f;
+    r.bowlerZ = lane::kBallRestZ;
+    r.ballLift = lane::kBallLiftAtRelease;
     r.marks.fill(-1);
     r.marks[0] = 10;
     r.splitFlags.fill(-1);
@@ -65,21 +69,23 @@ TEST(ShotRecordLayout, FieldsSitAtTheirOffsetsAndReadBack)
     ASSERT_EQ(bytes.size(), 204u);
     EXPECT_EQ(at<int16_t>(bytes, 0), 1);
     EXPECT_EQ(at<float>(bytes, 2), -3.5f);
-    EXPECT_EQ(at<float>(bytes, 6), 199.25f);
-    EXPECT_EQ(at<float>(bytes, 30), 570.0f);
+    EXPECT_EQ(at<float>(bytes, 6), 900.25f);
+    EXPECT_EQ(at<float>(bytes, 26), 4.0f);
+    EXPECT_EQ(at<float>(bytes, 30), aimZFor(4));
     EXPECT_EQ(at<float>(bytes, 34), 0.75f);
     EXPECT_EQ(at<float>(bytes, 42), 2.5f);
     EXPECT_EQ(at<int16_t>(bytes, 46 + 2), 1);
     EXPECT_EQ(at<int16_t>(bytes, 66 + 18), 271);
     EXPECT_EQ(at<float>(bytes, 86), -13.5f);
-    EXPECT_EQ(at<float>(bytes, 94), 1.25f);
+    EXPECT_EQ(at<float>(bytes, 90), lane::kBallRestZ);
+    EXPECT_EQ(at<float>(bytes, 94), lane::kBallLiftAtRelease);
     EXPECT_EQ(at<int16_t>(bytes, 98 + 18), 81);
     EXPECT_EQ(at<int16_t>(bytes, 118), 10);
     EXPECT_EQ(at<int16_t>(bytes, 160 + 40), 1);
     EXPECT_EQ(at<int16_t>(bytes, 202), 20);
 
     ByteReader reader(bytes);
-    const std::optional<ShotRecord> back = readShotRecord(reader);
+    const std::optional<ShotRecord> back = readShotRecord(reader, ShotKind::AtThrow);
     ASSERT_TRUE(back);
     EXPECT_EQ(shotRecordBytes(*back), bytes);
 }
@@ -113,6 +119,7 @@ protected:
         s.score.frameTotals[0] = 8;
         s.delivery.ballIndex = 2;
         prepareLane(s, lane.assets());
+        keepGameForReplay(s);
         ready = s;
     }
     void press(uint8_t key)
@@ -219,19 +226,23 @@ TEST_F(ShotReplay, SeveralReplaysInARowKeepTheFirstBackup)
     expectRestored();
 }
 
-TEST_F(ShotReplay, InvalidRecordsReplayNothingButRStillSwitchesTheSimulationOn)
+// As after the fetch click, with the simulation off: R and T without a record to
+// replay leave it off, so the throw click is still taken.
+TEST_F(ShotReplay, InvalidRecordsReplayNothingAndLeaveTheSimulationAlone)
 {
     readyForNextDelivery();
     GameState& s = lane.state();
     s.replay.shotAtPins.valid = 0;
     s.replay.shotAtThrow.valid = 0;
-    press('T'); // nothing: the throw record is invalid
-    EXPECT_EQ(s.shots.replayRequest, NoReplay);
-    press('R');
-    lane.tick();
-    EXPECT_EQ(s.shots.replayBackupHeld, 0);
-    EXPECT_EQ(s.delivery.ballPhysicsOn, 1);
-    EXPECT_EQ(s.lane.ball.ballZ, lane::kBallRestZ);
+    s.delivery.ballPhysicsOn = 0;
+    for (uint8_t key : {'T', 'R'}) {
+        press(key);
+        lane.tick();
+        EXPECT_EQ(s.shots.replayRequest, NoReplay) << key;
+        EXPECT_EQ(s.shots.replayBackupHeld, 0) << key;
+        EXPECT_EQ(s.delivery.ballPhysicsOn, 0) << key;
+        EXPECT_EQ(s.lane.ball.ballZ, lane::kBallRestZ) << key;
+    }
 }
 
 class ShotFile : public ShotReplay {
@@ -334,8 +345,42 @@ TEST_F(ShotFile, SimulatorReplaysTheSavedShot)
     const std::string fromPins = runSimulator("replay " + file);
     EXPECT_NE(fromPins.find("\"pinsDown\":" + std::to_string(originalDown)), std::string::npos) << fromPins;
 
-    folder.write(kShotFile, std::vector<uint8_t>(300, 0));
+    // As the L key: the pins record alone will do for a replay from it, not from the throw.
+    const std::vector<uint8_t> saved = readAll(folder / kShotFile);
+    folder.write(kShotFile, std::vector<uint8_t>(saved.begin(), saved.begin() + 204));
+    const std::string pinsOnly = runSimulator("replay " + file);
+    EXPECT_NE(pinsOnly.find("\"pinsDown\":" + std::to_string(originalDown)), std::string::npos) << pinsOnly;
+    EXPECT_NE(runSimulator("replay " + file + " --from throw").find("is not a saved shot"), std::string::npos);
+    folder.write(kShotFile, std::vector<uint8_t>(saved.begin(), saved.begin() + 150));
     EXPECT_NE(runSimulator("replay " + file).find("is not a saved shot"), std::string::npos);
+    folder.write(kShotFile, std::vector<uint8_t>(300, 0)); // a sound record marked empty
+    EXPECT_NE(runSimulator("replay " + file).find("holds no shot"), std::string::npos);
+}
+
+// The checks hold every throw the meters can give: the limits of aim, power and spin
+// from both edges of the lane, the fastest straight ball, and a ball that crosses the
+// shot line in the step it leaves the lane for the gutter.
+TEST(ShotRecordChecks, RecordsOfEveryThrowAtTheMetersLimitsAreSound)
+{
+    SilentAudio audio;
+    HeadlessLane lane(audio);
+    std::vector<ThrowInputs> throws{{.ballX = 0, .aimX = 0, .power = 1, .spin = 0, .aimAngle = {}, .seed = 1},
+                                    {.ballX = -14, .aimX = -14, .power = 0, .spin = 30, .aimAngle = {}, .seed = 1}};
+    for (float ballX : {-21.0f, 21.0f})
+        for (float aimX : {-21.0f, 21.0f})
+            for (float power : {0.0f, 1.0f})
+                for (float spin : {-45.0f, 90.0f})
+                    throws.push_back({.ballX = ballX, .aimX = aimX, .power = power, .spin = spin, .aimAngle = {}, .seed = 1});
+    for (const ThrowInputs& in : throws) {
+        lane.prepare(in);
+        lane.throwBall(in);
+        lane.runDelivery();
+        std::vector<uint8_t> file = shotRecordBytes(lane.state().replay.shotAtPins);
+        const std::vector<uint8_t> second = shotRecordBytes(lane.state().replay.shotAtThrow);
+        file.insert(file.end(), second.begin(), second.end());
+        EXPECT_TRUE(readSavedShot(file, ShotKind::AtThrow))
+            << "ball x " << in.ballX << ", aim " << in.aimX << ", power " << in.power << ", spin " << in.spin;
+    }
 }
 
 TEST_F(ShotFile, SaveWritesNothingBeforeTheBallReachedThePins)
@@ -386,6 +431,20 @@ TEST_F(ShotFile, ShortOrDamagedFilesAreRefusedWhole)
         {"split flag 5", withI16(160, 5), false},
         {"delivery slot 21", withI16(202, 21), false},
         {"second record: mark 13", withI16(204 + 118, 13), true},
+        // Values no throw gives, which would leave the ball short of the back wall or
+        // send it where the physics never goes.
+        {"forward speed 0", withF32(14, 0), false},
+        {"forward speed -999999", withF32(14, -999999), false},
+        {"forward speed 1e6", withF32(14, 1e6f), false},
+        {"forward spin backwards", withF32(22, -4), false},
+        {"side spin 100", withF32(18, 100), false},
+        {"ball far from the shot line", withF32(6, 500), false},
+        {"ball still dropping at the pins", withF32(94, 5), false},
+        {"aim target off its arc", withF32(30, 589), false},
+        {"aim angle 80", withF32(42, 80), false},
+        {"bowler beyond the lane", withF32(86, 200), false},
+        {"second record: ball past the foul line", withF32(204 + 6, 500), true},
+        {"second record: ball moving in the hand", withF32(204 + 14, 3), true},
     };
     for (const Case& c : cases) {
         folder.write(kShotFile, c.bytes);

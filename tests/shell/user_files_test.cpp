@@ -72,13 +72,13 @@ TEST(HighScores, FileLayoutAndRoundTrip)
 {
     HighScoreTable table = defaultHighScores();
     table.highScoreMarks[1][3] = 10;
-    table.highScoreTotals[4][9] = 300;
+    table.highScoreTotals[4][9] = 7; // still below row 3: the file is read in ranked order
     table.highScoreSplits[2][5] = 1;
     std::vector<uint8_t> bytes = highScoreBytes(table);
     ASSERT_EQ(bytes.size(), 520u);
     auto at = [&bytes](size_t offset) { return static_cast<int16_t>(bytes[offset] | (bytes[offset + 1] << 8)); };
     EXPECT_EQ(at(62 * 1 + 2 * 3), 10);
-    EXPECT_EQ(at(62 * 4 + 42 + 2 * 9), 300);
+    EXPECT_EQ(at(62 * 4 + 42 + 2 * 9), 7);
     EXPECT_EQ(at(310 + 42 * 2 + 2 * 5), 1);
     EXPECT_EQ(at(0), 5);
 

@@ -13,7 +13,9 @@ ReplayCommand addReplayCommand(CLI::App& app)
 {
     ReplayCommand replay;
     replay.command = app.add_subcommand("replay", "run the shot saved in a saveshot.000 file");
-    replay.command->add_option("file", replay.options->file, "the saved shot file (408 bytes)")->required();
+    replay.command
+        ->add_option("file", replay.options->file, "the saved shot file (204 bytes will do for --from pins, 408 for throw)")
+        ->required();
     replay.command->add_option("--from", replay.options->from, "which record to replay")
         ->check(CLI::IsMember({"pins", "throw"}));
     replay.command->add_option("--trace", replay.options->tracePath, "write every step's ball and pin positions as CSV");
@@ -29,17 +31,17 @@ int runReplayCommand(const ReplayCommand& replay)
         std::cerr << "kegrush-sim replay: cannot read '" << options.file << "'\n";
         return 1;
     }
-    ByteReader reader(*bytes);
-    const std::optional<ShotRecord> pins = readShotRecord(reader);
-    const std::optional<ShotRecord> atThrow = readShotRecord(reader);
     const bool fromPins = options.from == "pins";
-    const std::optional<ShotRecord>& chosen = fromPins ? pins : atThrow;
-    if (bytes->size() < kShotFileSize || !pins || !atThrow) {
+    const std::optional<SavedShot> saved = readSavedShot(*bytes, fromPins ? ShotKind::AtPins : ShotKind::AtThrow);
+    if (!saved) {
         std::cerr << "kegrush-sim replay: '" << options.file << "' is not a saved shot (" << bytes->size()
-                  << " bytes; it must hold two sound 204-byte records)\n";
+                  << " bytes; replaying from the " << options.from << " record needs "
+                  << (fromPins ? "a sound 204-byte pins record at its start" : "both 204-byte records, sound")
+                  << ")\n";
         return 1;
     }
-    if (chosen->valid != 1) {
+    const ShotRecord& chosen = fromPins ? saved->atPins : *saved->atThrow;
+    if (chosen.valid != 1) {
         std::cerr << "kegrush-sim replay: the " << options.from << " record of '" << options.file
                   << "' holds no shot\n";
         return 1;
@@ -49,8 +51,8 @@ int runReplayCommand(const ReplayCommand& replay)
     HeadlessLane lane(audio);
     lane.prepare(ThrowInputs{});
     GameState& state = lane.state();
-    if (fromPins) replayFromPins(state, lane.assets(), audio, *chosen);
-    else replayFromThrow(state, lane.assets(), audio, *chosen);
+    if (fromPins) replayFromPins(state, lane.assets(), audio, chosen);
+    else replayFromThrow(state, lane.assets(), audio, chosen);
     state.delivery.ballPhysicsOn = 1; // as the R and T keys leave it
     return reportDelivery(lane, options.tracePath);
 }
