@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <fstream>
+#include <new>
 #include <string_view>
 
 extern "C" {
@@ -267,14 +268,22 @@ private:
     Stage stage_ = Stage::Reading;
 };
 
-std::optional<DecodedSound> decodeSoundFile(const fs::path& file, std::string* error)
+namespace {
+constexpr size_t kLongestEffectFrames = size_t{kLongestEffectSeconds} * kMixRate;
+
+std::optional<DecodedSound> decodeWhole(const fs::path& file, std::string* error)
 {
     std::unique_ptr<DecoderSession> session = DecoderSession::open(file, error);
     if (!session) return std::nullopt;
     DecodedSound sound;
     sound.sourceRate = session->sourceRate();
     sound.sourceChannels = session->sourceChannels();
-    while (session->decodeMore(sound.samples)) {
+    // Checked frame by frame, so a long file costs no more than the limit to refuse.
+    while (session->decodeMore(sound.samples) && sound.frames() <= kLongestEffectFrames) {
+    }
+    if (sound.frames() > kLongestEffectFrames) {
+        setError(error, "longer than " + std::to_string(kLongestEffectSeconds) + " s, the most an effect may last");
+        return std::nullopt;
     }
     sound.sourceFrames = session->sourceFrames();
     if (sound.samples.empty()) {
@@ -283,15 +292,31 @@ std::optional<DecodedSound> decodeSoundFile(const fs::path& file, std::string* e
     }
     return sound;
 }
+} // namespace
+
+std::optional<DecodedSound> decodeSoundFile(const fs::path& file, std::string* error)
+{
+    try {
+        return decodeWhole(file, error);
+    } catch (const std::bad_alloc&) {
+        setError(error, "out of memory");
+        return std::nullopt;
+    }
+}
 
 StreamDecoder::StreamDecoder(std::unique_ptr<DecoderSession> session) : session_(std::move(session)) {}
 StreamDecoder::~StreamDecoder() = default;
 
 std::unique_ptr<StreamDecoder> StreamDecoder::open(const fs::path& file, std::string* error)
 {
-    std::unique_ptr<DecoderSession> session = DecoderSession::open(file, error);
-    if (!session) return nullptr;
-    return std::unique_ptr<StreamDecoder>(new StreamDecoder(std::move(session)));
+    try {
+        std::unique_ptr<DecoderSession> session = DecoderSession::open(file, error);
+        if (!session) return nullptr;
+        return std::unique_ptr<StreamDecoder>(new StreamDecoder(std::move(session)));
+    } catch (const std::bad_alloc&) {
+        setError(error, "out of memory");
+        return nullptr;
+    }
 }
 
 size_t StreamDecoder::read(int16_t* out, size_t frames)

@@ -25,7 +25,13 @@ struct DecodedSound {
     size_t frames() const { return samples.size() / kMixChannels; }
 };
 
-// Decodes the whole file, or explains why not in `error`.
+// The longest sound decoded whole: seven times the game's longest effect (a 4.2 s voice
+// line). A longer file in an effect's place would be held whole in memory, 10.6 MB a
+// minute, so it is refused instead; music is streamed and has no such limit.
+inline constexpr int kLongestEffectSeconds = 30;
+
+// Decodes the whole file, or explains why not in `error`: also when it runs longer than
+// kLongestEffectSeconds or memory runs out.
 std::optional<DecodedSound> decodeSoundFile(const std::filesystem::path& file, std::string* error = nullptr);
 
 class DecoderSession;
@@ -34,6 +40,7 @@ class DecoderSession;
 // converted audio is held at a time.
 class StreamDecoder {
 public:
+    // Nothing, with the reason in `error`, for a file refused or when memory runs out.
     static std::unique_ptr<StreamDecoder> open(const std::filesystem::path& file, std::string* error = nullptr);
     ~StreamDecoder();
     StreamDecoder(const StreamDecoder&) = delete;
