@@ -19,9 +19,8 @@ struct TextureImage {
 };
 
 // The most pixels a picture may have: 2048 x 2048, eight times the largest picture of
-// the game's art (512 x 1024) and sixteen times most of it (512 x 512). Decoding one
-// costs about ten bytes a pixel at its peak, so a picture at the budget stays near
-// 40 MB however small its file.
+// the game's art (512 x 1024) and sixteen times most of it (512 x 512). At the budget
+// a picture is 12 MB as RGB, however small its file (run-length pictures can be tiny).
 inline constexpr int64_t kMaxTexturePixels = int64_t{2048} * 2048;
 
 // Any BMP that SDL reads, converted to that form; nothing for an unreadable file, a
