@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <new>
@@ -269,20 +270,18 @@ private:
 };
 
 namespace {
-constexpr size_t kLongestEffectFrames = size_t{kLongestEffectSeconds} * kMixRate;
-
-std::optional<DecodedSound> decodeWhole(const fs::path& file, std::string* error)
+std::optional<DecodedSound> decodeWhole(const fs::path& file, std::string* error, int longestSeconds)
 {
     std::unique_ptr<DecoderSession> session = DecoderSession::open(file, error);
     if (!session) return std::nullopt;
     DecodedSound sound;
     sound.sourceRate = session->sourceRate();
     sound.sourceChannels = session->sourceChannels();
-    // Checked frame by frame, so a long file costs no more than the limit to refuse.
-    while (session->decodeMore(sound.samples) && sound.frames() <= kLongestEffectFrames) {
+    const size_t longestFrames = longestSeconds > 0 ? size_t(longestSeconds) * kMixRate : SIZE_MAX;
+    while (session->decodeMore(sound.samples) && sound.frames() <= longestFrames) {
     }
-    if (sound.frames() > kLongestEffectFrames) {
-        setError(error, "longer than " + std::to_string(kLongestEffectSeconds) + " s, the most an effect may last");
+    if (sound.frames() > longestFrames) {
+        setError(error, "longer than " + std::to_string(longestSeconds) + " s, the most an effect may last");
         return std::nullopt;
     }
     sound.sourceFrames = session->sourceFrames();
@@ -294,10 +293,10 @@ std::optional<DecodedSound> decodeWhole(const fs::path& file, std::string* error
 }
 } // namespace
 
-std::optional<DecodedSound> decodeSoundFile(const fs::path& file, std::string* error)
+std::optional<DecodedSound> decodeSoundFile(const fs::path& file, std::string* error, int longestSeconds)
 {
     try {
-        return decodeWhole(file, error);
+        return decodeWhole(file, error, longestSeconds);
     } catch (const std::bad_alloc&) {
         setError(error, "out of memory");
         return std::nullopt;

@@ -25,14 +25,11 @@ struct DecodedSound {
     size_t frames() const { return samples.size() / kMixChannels; }
 };
 
-// The longest sound decoded whole: seven times the game's longest effect (a 4.2 s voice
-// line). A longer file in an effect's place would be held whole in memory, 10.6 MB a
-// minute, so it is refused instead; music is streamed and has no such limit.
-inline constexpr int kLongestEffectSeconds = 30;
-
 // Decodes the whole file, or explains why not in `error`: also when it runs longer than
-// kLongestEffectSeconds or memory runs out.
-std::optional<DecodedSound> decodeSoundFile(const std::filesystem::path& file, std::string* error = nullptr);
+// `longestSeconds` (0: any length) or memory runs out. Decoding stops as soon as the
+// limit is passed, so a long file costs no more than the limit to refuse.
+std::optional<DecodedSound> decodeSoundFile(const std::filesystem::path& file, std::string* error = nullptr,
+                                            int longestSeconds = 0);
 
 class DecoderSession;
 

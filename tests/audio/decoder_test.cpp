@@ -1,5 +1,6 @@
 // Every public test file decodes to the length the file really holds (not what its
 // headers claim), or is refused without a crash.
+#include "audio/audio.h"
 #include "audio/decoder.h"
 #include "support/address_limit.h"
 #include "support/temp_folder.h"
@@ -117,7 +118,7 @@ TEST(Decoder, StreamGivesTheWholeFileFrameByFrameAndRewinds)
 
 // Low rates keep the files small: two hours at 100 Hz is 1.4 MB, and 1.27 GB once
 // decoded to the mixer's rate.
-TEST(Decoder, SoundsLongerThanAnEffectMayLastAreRefusedAndStreamsAreNot)
+TEST(Decoder, SoundsLongerThanTheirLimitAreRefusedAndStreamsHaveNone)
 {
     TempFolder folder;
     struct Case {
@@ -126,15 +127,15 @@ TEST(Decoder, SoundsLongerThanAnEffectMayLastAreRefusedAndStreamsAreNot)
         bool accepted;
     };
     const Case cases[] = {
-        {"just under.wav", kLongestEffectSeconds - 1, true},
-        {"just over.wav", kLongestEffectSeconds + 1, false},
+        {"just under.wav", kLongestSampleSeconds - 1, true},
+        {"just over.wav", kLongestSampleSeconds + 1, false},
         {"two hours.wav", 7200, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeWav(folder / c.name, 100, 1, std::vector<int16_t>(size_t(c.seconds) * 100, 1000));
         std::string why;
-        std::optional<DecodedSound> sound = decodeSoundFile(folder / c.name, &why);
+        std::optional<DecodedSound> sound = decodeSoundFile(folder / c.name, &why, kLongestSampleSeconds);
         ASSERT_EQ(sound.has_value(), c.accepted) << why;
         if (sound) {
             EXPECT_NEAR(double(sound->frames()), double(c.seconds) * kMixRate, 2.0 * kMixRate / 100);
@@ -142,12 +143,14 @@ TEST(Decoder, SoundsLongerThanAnEffectMayLastAreRefusedAndStreamsAreNot)
             EXPECT_EQ(why, "longer than 30 s, the most an effect may last");
         }
     }
+    // The limit is the caller's: without it the whole file is decoded.
+    EXPECT_TRUE(decodeSoundFile(folder / "just over.wav"));
     // Music is decoded as it plays: the two hours open as a stream and play on past
     // the effects' limit.
     std::unique_ptr<StreamDecoder> stream = StreamDecoder::open(folder / "two hours.wav");
     ASSERT_TRUE(stream);
     std::vector<int16_t> block(size_t(kMixRate) * kMixChannels);
-    for (int second = 0; second <= kLongestEffectSeconds; ++second) {
+    for (int second = 0; second <= kLongestSampleSeconds; ++second) {
         ASSERT_EQ(stream->read(block.data(), kMixRate), size_t(kMixRate)) << second;
     }
 }
