@@ -12,6 +12,11 @@ using SoundHandle = uint32_t;
 
 enum class SoundKind { Sample = 0, Stream = 1 };
 
+// A sample is decoded whole into memory, so that a playback starts at once: 10.6 MB a
+// minute. One longer than this, seven times the game's longest effect (a 4.2 s voice
+// line), is refused and its entry stays silent; streams have no limit.
+inline constexpr int kLongestSampleSeconds = 30;
+
 // Load flags: the sample loops by default; when all of a sample's playbacks are busy
 // a new one replaces the one that has played longest.
 inline constexpr uint32_t kSampleLoop = 4;

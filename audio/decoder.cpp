@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <new>
 #include <string_view>
 
 extern "C" {
@@ -267,14 +269,20 @@ private:
     Stage stage_ = Stage::Reading;
 };
 
-std::optional<DecodedSound> decodeSoundFile(const fs::path& file, std::string* error)
+namespace {
+std::optional<DecodedSound> decodeWhole(const fs::path& file, std::string* error, int longestSeconds)
 {
     std::unique_ptr<DecoderSession> session = DecoderSession::open(file, error);
     if (!session) return std::nullopt;
     DecodedSound sound;
     sound.sourceRate = session->sourceRate();
     sound.sourceChannels = session->sourceChannels();
-    while (session->decodeMore(sound.samples)) {
+    const size_t longestFrames = longestSeconds > 0 ? size_t(longestSeconds) * kMixRate : SIZE_MAX;
+    while (session->decodeMore(sound.samples) && sound.frames() <= longestFrames) {
+    }
+    if (sound.frames() > longestFrames) {
+        setError(error, "longer than " + std::to_string(longestSeconds) + " s, the most an effect may last");
+        return std::nullopt;
     }
     sound.sourceFrames = session->sourceFrames();
     if (sound.samples.empty()) {
@@ -283,15 +291,31 @@ std::optional<DecodedSound> decodeSoundFile(const fs::path& file, std::string* e
     }
     return sound;
 }
+} // namespace
+
+std::optional<DecodedSound> decodeSoundFile(const fs::path& file, std::string* error, int longestSeconds)
+{
+    try {
+        return decodeWhole(file, error, longestSeconds);
+    } catch (const std::bad_alloc&) {
+        setError(error, "out of memory");
+        return std::nullopt;
+    }
+}
 
 StreamDecoder::StreamDecoder(std::unique_ptr<DecoderSession> session) : session_(std::move(session)) {}
 StreamDecoder::~StreamDecoder() = default;
 
 std::unique_ptr<StreamDecoder> StreamDecoder::open(const fs::path& file, std::string* error)
 {
-    std::unique_ptr<DecoderSession> session = DecoderSession::open(file, error);
-    if (!session) return nullptr;
-    return std::unique_ptr<StreamDecoder>(new StreamDecoder(std::move(session)));
+    try {
+        std::unique_ptr<DecoderSession> session = DecoderSession::open(file, error);
+        if (!session) return nullptr;
+        return std::unique_ptr<StreamDecoder>(new StreamDecoder(std::move(session)));
+    } catch (const std::bad_alloc&) {
+        setError(error, "out of memory");
+        return nullptr;
+    }
 }
 
 size_t StreamDecoder::read(int16_t* out, size_t frames)

@@ -25,8 +25,11 @@ struct DecodedSound {
     size_t frames() const { return samples.size() / kMixChannels; }
 };
 
-// Decodes the whole file, or explains why not in `error`.
-std::optional<DecodedSound> decodeSoundFile(const std::filesystem::path& file, std::string* error = nullptr);
+// Decodes the whole file, or explains why not in `error`: also when it runs longer than
+// `longestSeconds` (0: any length) or memory runs out. Decoding stops as soon as the
+// limit is passed, so a long file costs no more than the limit to refuse.
+std::optional<DecodedSound> decodeSoundFile(const std::filesystem::path& file, std::string* error = nullptr,
+                                            int longestSeconds = 0);
 
 class DecoderSession;
 
@@ -34,6 +37,7 @@ class DecoderSession;
 // converted audio is held at a time.
 class StreamDecoder {
 public:
+    // Nothing, with the reason in `error`, for a file refused or when memory runs out.
     static std::unique_ptr<StreamDecoder> open(const std::filesystem::path& file, std::string* error = nullptr);
     ~StreamDecoder();
     StreamDecoder(const StreamDecoder&) = delete;

@@ -81,7 +81,7 @@ SoundHandle MixerAudio::loadSound(const std::string& path, SoundKind kind, int m
     Entry entry;
     std::string why;
     if (kind == SoundKind::Sample) {
-        if (std::optional<DecodedSound> decoded = decodeSoundFile(file, &why)) {
+        if (std::optional<DecodedSound> decoded = decodeSoundFile(file, &why, kLongestSampleSeconds)) {
             entry.sample = std::make_unique<Sample>();
             Sample& sample = *entry.sample;
             sample.pcm = std::move(decoded->samples);

@@ -125,6 +125,7 @@ public:
 
     // OpenGL side (kegrush_models_gl), on the thread that owns the context.
     // Texture names are looked up inside dataFolder; names that would leave it are refused.
+    // Each file is read and uploaded once: materials naming one file share its texture.
     void loadTextures(const std::filesystem::path& dataFolder = "data");
     void freeTextures();
     // Draws every mesh at the current modelview matrix, advancing a running animation first.

@@ -4,28 +4,35 @@
 #include "models/texture.h"
 
 #include <GL/gl.h>
+#include <set>
+#include <vector>
 
 void Model::loadTextures(const std::filesystem::path& dataFolder)
 {
+    TexturesByFile loaded;
+    auto textureOf = [&](const std::string& name) {
+        return name.empty() ? uint32_t{0} : loadTextureOnce(loaded, name, dataFolder);
+    };
     for (Material& material : materials) {
-        material.texture = material.textureFilename.empty() ? 0 : loadTexture(material.textureFilename, dataFolder);
-        material.alphaTexture = material.alphaFilename.empty() ? 0 : loadTexture(material.alphaFilename, dataFolder);
+        material.texture = textureOf(material.textureFilename);
+        material.alphaTexture = textureOf(material.alphaFilename);
     }
 }
 
-// The alpha maps are released too: loadTextures replaces both handles, so a mask
-// left behind would never be freed.
+// Materials share the texture of one file, so each name is deleted once. The alpha
+// maps are released too: loadTextures replaces both handles, so a mask left behind
+// would never be freed.
 void Model::freeTextures()
 {
+    std::set<GLuint> names;
     for (Material& material : materials) {
         for (uint32_t* texture : {&material.texture, &material.alphaTexture}) {
-            if (*texture != 0) {
-                GLuint name = *texture;
-                glDeleteTextures(1, &name);
-                *texture = 0;
-            }
+            if (*texture != 0) names.insert(*texture);
+            *texture = 0;
         }
     }
+    const std::vector<GLuint> once(names.begin(), names.end());
+    if (!once.empty()) glDeleteTextures(static_cast<GLsizei>(once.size()), once.data());
 }
 
 namespace {

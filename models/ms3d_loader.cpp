@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <new>
 
 void reportToStandardError(const std::string&, const std::string& failure)
 {
@@ -15,17 +16,24 @@ void reportToStandardError(const std::string&, const std::string& failure)
 
 bool Ms3dModel::load(const std::string& path) { return load(path, reportToStandardError); }
 
+namespace {
+std::string loadFile(Ms3dModel& model, const std::string& path)
+{
+    std::optional<std::vector<uint8_t>> bytes;
+    try {
+        bytes = readFileBytes(path, kMaxModelFileBytes + 1);
+    } catch (const std::bad_alloc&) {
+        return kOutOfMemoryText;
+    }
+    if (!bytes) return kCouldNotOpenText;
+    if (bytes->size() > kMaxModelFileBytes) return kTooLargeText;
+    return model.loadFromBytes(*bytes);
+}
+} // namespace
+
 bool Ms3dModel::load(const std::string& path, LoadReporter report)
 {
-    std::optional<std::vector<uint8_t>> bytes = readFileBytes(path, kMaxModelFileBytes + 1);
-    std::string failure;
-    if (!bytes) {
-        failure = kCouldNotOpenText;
-    } else if (bytes->size() > kMaxModelFileBytes) {
-        failure = kTooLargeText;
-    } else {
-        failure = loadFromBytes(*bytes);
-    }
+    const std::string failure = loadFile(*this, path);
     if (failure.empty()) return true;
     if (report) report(path, failure);
     return false;
@@ -105,7 +113,19 @@ void takeGeometry(const ms3d::FileModel& file, Model& model)
 }
 } // namespace
 
+// A model file within the size limit still holds several times its size once parsed;
+// running out of memory refuses the file like any other fault.
 std::string Ms3dModel::loadFromBytes(std::span<const uint8_t> bytes)
+{
+    try {
+        return readFromBytes(bytes);
+    } catch (const std::bad_alloc&) {
+        clear();
+        return kOutOfMemoryText;
+    }
+}
+
+std::string Ms3dModel::readFromBytes(std::span<const uint8_t> bytes)
 {
     ms3d::FileModel file;
     switch (ms3d::readFile(bytes, file)) {

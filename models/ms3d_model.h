@@ -19,6 +19,7 @@ inline constexpr char kMissingParentText[] = "Unable to find parent bone in MS3D
 inline constexpr char kTruncatedText[] = "Truncated MS3D file.";
 inline constexpr char kBadIndexText[] = "Bad index in MS3D file.";
 inline constexpr char kTooLargeText[] = "MS3D file too large.";
+inline constexpr char kOutOfMemoryText[] = "Not enough memory for the MS3D file.";
 
 inline constexpr size_t kMaxModelFileBytes = size_t{64} << 20;
 
@@ -30,6 +31,10 @@ public:
     bool load(const std::string& path, LoadReporter report);
     // Parses bytes already in memory. Returns "" on success, else the failure text
     // (nothing is reported). A file refused before its joints leaves the model as it
-    // was; a missing parent keeps what was read up to that joint.
+    // was; a missing parent keeps what was read up to that joint; running out of
+    // memory leaves the model empty.
     std::string loadFromBytes(std::span<const uint8_t> bytes);
+
+private:
+    std::string readFromBytes(std::span<const uint8_t> bytes);
 };

@@ -5,77 +5,220 @@
 
 #include <GL/gl.h>
 #include <SDL.h>
+#include <cinttypes>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace fs = std::filesystem;
 
 namespace {
-// Larger than any texture OpenGL takes here.
-constexpr int64_t kMaxSide = 16384;
+// What the start of a BMP file says about its pixels.
+struct BmpHeader {
+    int64_t width = 0;
+    int64_t height = 0; // negative for a picture stored top row first
+    int64_t bitsPerPixel = 0;
+    uint32_t compression = 0;
+    int64_t pixelsStart = 0;
+};
 
-// The size the file's header claims, checked before SDL allocates for it: a damaged
-// header may claim millions of pixels on each side.
-bool claimsAcceptableSize(const fs::path& path)
+// Little-endian fields of the first bytes of the file.
+struct HeaderBytes {
+    const std::vector<uint8_t>& b;
+    int64_t u16(size_t at) const { return int64_t{b[at]} | (int64_t{b[at + 1]} << 8); }
+    uint32_t u32(size_t at) const { return static_cast<uint32_t>(u16(at)) | (static_cast<uint32_t>(u16(at + 2)) << 16); }
+    int64_t i32(size_t at) const { return static_cast<int32_t>(u32(at)); }
+};
+
+// The file header (14 bytes) and the start of the picture header: the 12-byte form of
+// the oldest files, or any longer one, whose first 20 bytes agree.
+std::optional<BmpHeader> readBmpHeader(const fs::path& path, std::string& why)
 {
-    std::optional<std::vector<uint8_t>> head = readFileBytes(path, 26);
-    if (!head || head->size() < 26) return false;
-    const std::vector<uint8_t>& b = *head;
-    auto u16 = [&](size_t at) { return int64_t{b[at]} | (int64_t{b[at + 1]} << 8); };
-    auto i32 = [&](size_t at) {
-        return static_cast<int64_t>(static_cast<int32_t>(static_cast<uint32_t>(u16(at)) |
-                                                         (static_cast<uint32_t>(u16(at + 2)) << 16)));
-    };
-    int64_t headerSize = i32(14);
-    int64_t width = headerSize == 12 ? u16(18) : i32(18);
-    int64_t height = headerSize == 12 ? u16(20) : i32(22);
-    return std::abs(width) <= kMaxSide && std::abs(height) <= kMaxSide;
+    std::optional<std::vector<uint8_t>> head = readFileBytes(path, 34);
+    if (!head || head->size() < 26 || (*head)[0] != 'B' || (*head)[1] != 'M') {
+        why = "not a BMP file";
+        return std::nullopt;
+    }
+    HeaderBytes h{*head};
+    BmpHeader header;
+    const int64_t headerSize = h.u32(14);
+    if (headerSize == 12) {
+        header.width = h.u16(18);
+        header.height = h.u16(20);
+        header.bitsPerPixel = h.u16(24);
+    } else {
+        if (head->size() < 30) {
+            why = "the BMP header is cut short";
+            return std::nullopt;
+        }
+        header.width = h.i32(18);
+        header.height = h.i32(22);
+        header.bitsPerPixel = h.u16(28);
+        header.compression = head->size() >= 34 && headerSize >= 20 ? h.u32(30) : 0;
+    }
+    // A missing offset means the pixels follow the headers, as SDL reads them.
+    header.pixelsStart = h.u32(10) != 0 ? int64_t{h.u32(10)} : 14 + headerSize;
+    return header;
 }
-} // namespace
 
-std::optional<TextureImage> readBmpImage(const fs::path& path)
+// Checked on the claimed sides, before anything is allocated for them: a damaged or
+// hostile header may claim millions of pixels on each side.
+bool withinPixelBudget(const BmpHeader& header, std::string& why)
 {
-    if (!claimsAcceptableSize(path)) return std::nullopt;
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> loaded(SDL_LoadBMP(path.c_str()), SDL_FreeSurface);
-    if (!loaded) return std::nullopt;
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
-        SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGB24, 0), SDL_FreeSurface);
-    if (!surface || !surface->pixels || surface->w <= 0 || surface->h <= 0) return std::nullopt;
+    const int64_t width = std::abs(header.width);
+    const int64_t height = std::abs(header.height); // at most 2^31 each: the product fits
+    if (width > 0 && height > 0 && width * height <= kMaxTexturePixels) return true;
+    char text[160];
+    std::snprintf(text, sizeof text, "%" PRId64 " x %" PRId64 " pixels; a picture may have at most %" PRId64, width,
+                  height, kMaxTexturePixels);
+    why = text;
+    return false;
+}
 
+// An uncompressed picture holds every row, padded to 4 bytes, so its file cannot be
+// shorter than they are. Run-length pictures may be far smaller than their pixels:
+// the budget is what bounds those.
+bool fileHoldsItsPixels(const BmpHeader& header, const fs::path& path, std::string& why)
+{
+    constexpr uint32_t kRgb = 0, kBitFields = 3, kAlphaBitFields = 6;
+    if (header.compression != kRgb && header.compression != kBitFields && header.compression != kAlphaBitFields) {
+        return true;
+    }
+    std::error_code error;
+    const auto fileSize = static_cast<int64_t>(fs::file_size(path, error));
+    if (error) {
+        why = "the file's size cannot be read";
+        return false;
+    }
+    const int64_t rowBytes = (std::abs(header.width) * header.bitsPerPixel + 31) / 32 * 4;
+    const int64_t needed = header.pixelsStart + rowBytes * std::abs(header.height);
+    if (fileSize >= needed) return true;
+    char text[160];
+    std::snprintf(text, sizeof text, "the file has %" PRId64 " bytes; its %" PRId64 " x %" PRId64 " pixels need %" PRId64,
+                  fileSize, std::abs(header.width), std::abs(header.height), needed);
+    why = text;
+    return false;
+}
+
+using SurfacePointer = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+// SDL holds the top row first; the texture wants the bottom row first, rows padded to 4.
+TextureImage bottomRowFirst(SDL_Surface& surface)
+{
     TextureImage image;
-    image.width = surface->w;
-    image.height = surface->h;
+    image.width = surface.w;
+    image.height = surface.h;
     image.rowBytes = (static_cast<size_t>(image.width) * 3 + 3) & ~size_t{3};
     image.rgb.assign(image.rowBytes * static_cast<size_t>(image.height), 0);
-    if (SDL_MUSTLOCK(surface.get())) SDL_LockSurface(surface.get());
-    // SDL holds the top row first.
+    if (SDL_MUSTLOCK(&surface)) SDL_LockSurface(&surface);
     for (int row = 0; row < image.height; ++row) {
-        const auto* source = static_cast<const uint8_t*>(surface->pixels) +
-                             static_cast<size_t>(image.height - 1 - row) * static_cast<size_t>(surface->pitch);
+        const auto* source = static_cast<const uint8_t*>(surface.pixels) +
+                             static_cast<size_t>(image.height - 1 - row) * static_cast<size_t>(surface.pitch);
         std::memcpy(image.rgb.data() + static_cast<size_t>(row) * image.rowBytes, source,
                     static_cast<size_t>(image.width) * 3);
     }
-    if (SDL_MUSTLOCK(surface.get())) SDL_UnlockSurface(surface.get());
+    if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
+    return image;
+}
+
+std::optional<TextureImage> decodeBmp(const fs::path& path, std::string& why)
+{
+    SurfacePointer loaded(SDL_LoadBMP(path.c_str()), SDL_FreeSurface);
+    if (!loaded) {
+        why = std::string("unreadable BMP: ") + SDL_GetError();
+        return std::nullopt;
+    }
+    SurfacePointer surface(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGB24, 0), SDL_FreeSurface);
+    loaded.reset();
+    if (!surface || !surface->pixels || surface->w <= 0 || surface->h <= 0) {
+        why = std::string("the picture does not convert: ") + SDL_GetError();
+        return std::nullopt;
+    }
+    return bottomRowFirst(*surface);
+}
+
+void reportRefusedPicture(const fs::path& path, const std::string& why)
+{
+    std::fprintf(stderr, "kegrush: picture \"%s\" left out: %s\n", path.c_str(), why.c_str());
+}
+
+// Errors left by earlier calls would be taken for this upload's.
+void clearGlErrors()
+{
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+}
+
+uint32_t uploadTexture(const fs::path& path)
+{
+    std::string why;
+    std::optional<TextureImage> image = readBmpImage(path, &why);
+    if (!image) {
+        reportRefusedPicture(path, why);
+        return 0;
+    }
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    if (image->width > largest || image->height > largest) {
+        reportRefusedPicture(path, "larger than this OpenGL's largest texture, " + std::to_string(largest));
+        return 0;
+    }
+
+    clearGlErrors();
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, 3, image->width, image->height, 0, GL_RGB, GL_UNSIGNED_BYTE, image->rgb.data());
+    if (glGetError() == GL_OUT_OF_MEMORY) {
+        glDeleteTextures(1, &texture);
+        reportRefusedPicture(path, "OpenGL is out of memory");
+        return 0;
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    return texture;
+}
+
+std::optional<fs::path> findTexture(std::string_view name, const fs::path& dataFolder)
+{
+    std::optional<fs::path> path = resolveInside(dataFolder, name);
+    std::error_code error;
+    if (!path || !fs::is_regular_file(*path, error)) return std::nullopt;
+    return path;
+}
+} // namespace
+
+std::optional<TextureImage> readBmpImage(const fs::path& path, std::string* why)
+{
+    std::string reason;
+    std::optional<TextureImage> image;
+    try {
+        std::optional<BmpHeader> header = readBmpHeader(path, reason);
+        if (header && withinPixelBudget(*header, reason) && fileHoldsItsPixels(*header, path, reason)) {
+            image = decodeBmp(path, reason);
+        }
+    } catch (const std::bad_alloc&) {
+        reason = "out of memory";
+    }
+    if (!image && why) *why = reason;
     return image;
 }
 
 uint32_t loadTexture(std::string_view name, const fs::path& dataFolder)
 {
-    std::optional<fs::path> path = resolveInside(dataFolder, name);
-    std::error_code error;
-    if (!path || !fs::is_regular_file(*path, error)) return 0;
-    std::optional<TextureImage> image = readBmpImage(*path);
-    if (!image) return 0;
-    GLint largest = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-    if (image->width > largest || image->height > largest) return 0;
+    std::optional<fs::path> path = findTexture(name, dataFolder);
+    return path ? uploadTexture(*path) : 0;
+}
 
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, 3, image->width, image->height, 0, GL_RGB, GL_UNSIGNED_BYTE, image->rgb.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+uint32_t loadTextureOnce(TexturesByFile& loaded, std::string_view name, const fs::path& dataFolder)
+{
+    std::optional<fs::path> path = findTexture(name, dataFolder);
+    if (!path) return 0;
+    auto known = loaded.find(*path);
+    if (known != loaded.end()) return known->second;
+    const uint32_t texture = uploadTexture(*path);
+    loaded.emplace(*path, texture);
     return texture;
 }

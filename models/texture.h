@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,11 +18,24 @@ struct TextureImage {
     std::vector<uint8_t> rgb;
 };
 
-// Any BMP that SDL reads, converted to that form; nothing for an unreadable file.
-std::optional<TextureImage> readBmpImage(const std::filesystem::path& path);
+// The most pixels a picture may have: 2048 x 2048, eight times the largest picture of
+// the game's art (512 x 1024) and sixteen times most of it (512 x 512). At the budget
+// a picture is 12 MB as RGB, however small its file (run-length pictures can be tiny).
+inline constexpr int64_t kMaxTexturePixels = int64_t{2048} * 2048;
+
+// Any BMP that SDL reads, converted to that form; nothing for an unreadable file, a
+// picture over the budget, an uncompressed one whose file is shorter than its pixels,
+// or when memory runs out. `why` says which.
+std::optional<TextureImage> readBmpImage(const std::filesystem::path& path, std::string* why = nullptr);
 
 // The OpenGL texture of a picture named by a model's material, looked up inside
 // dataFolder ignoring case; absolute names and ".." are refused. 0 when the file is
-// missing or unreadable (no texture name is created then). The new texture stays
-// bound. Needs the current OpenGL context.
+// missing (silently) or refused (the reason goes to standard error); no texture name
+// is created then. The new texture stays bound. Needs the current OpenGL context.
 uint32_t loadTexture(std::string_view name, const std::filesystem::path& dataFolder = "data");
+
+// The textures one model has loaded, by the file each came from: materials naming one
+// file, in whatever spelling of its case, share one texture. Refused files are kept
+// too (as 0), so each is read and reported once.
+using TexturesByFile = std::map<std::filesystem::path, uint32_t>;
+uint32_t loadTextureOnce(TexturesByFile& loaded, std::string_view name, const std::filesystem::path& dataFolder);

@@ -1,6 +1,10 @@
 // Every public test file decodes to the length the file really holds (not what its
 // headers claim), or is refused without a crash.
+#include "audio/audio.h"
 #include "audio/decoder.h"
+#include "support/address_limit.h"
+#include "support/temp_folder.h"
+#include "wav_fixture.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -110,5 +114,58 @@ TEST(Decoder, StreamGivesTheWholeFileFrameByFrameAndRewinds)
 
     EXPECT_EQ(StreamDecoder::open(kAudio / "wma/lossless.wma"), nullptr);
     EXPECT_EQ(StreamDecoder::open(kAudio / "no such file.wma"), nullptr);
+}
+
+// Low rates keep the files small: two hours at 100 Hz is 1.4 MB, and 1.27 GB once
+// decoded to the mixer's rate.
+TEST(Decoder, SoundsLongerThanTheirLimitAreRefusedAndStreamsHaveNone)
+{
+    TempFolder folder;
+    struct Case {
+        const char* name;
+        int seconds;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"just under.wav", kLongestSampleSeconds - 1, true},
+        {"just over.wav", kLongestSampleSeconds + 1, false},
+        {"two hours.wav", 7200, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeWav(folder / c.name, 100, 1, std::vector<int16_t>(size_t(c.seconds) * 100, 1000));
+        std::string why;
+        std::optional<DecodedSound> sound = decodeSoundFile(folder / c.name, &why, kLongestSampleSeconds);
+        ASSERT_EQ(sound.has_value(), c.accepted) << why;
+        if (sound) {
+            EXPECT_NEAR(double(sound->frames()), double(c.seconds) * kMixRate, 2.0 * kMixRate / 100);
+        } else {
+            EXPECT_EQ(why, "longer than 30 s, the most an effect may last");
+        }
+    }
+    // The limit is the caller's: without it the whole file is decoded.
+    EXPECT_TRUE(decodeSoundFile(folder / "just over.wav"));
+    // Music is decoded as it plays: the two hours open as a stream and play on past
+    // the effects' limit.
+    std::unique_ptr<StreamDecoder> stream = StreamDecoder::open(folder / "two hours.wav");
+    ASSERT_TRUE(stream);
+    std::vector<int16_t> block(size_t(kMixRate) * kMixChannels);
+    for (int second = 0; second <= kLongestSampleSeconds; ++second) {
+        ASSERT_EQ(stream->read(block.data(), kMixRate), size_t(kMixRate)) << second;
+    }
+}
+
+TEST(Decoder, RunningOutOfMemoryRefusesTheSoundInsteadOfAborting)
+{
+    if (sanitizedBuild()) GTEST_SKIP() << "no address-space limit under a sanitizer";
+    TempFolder folder;
+    // 25 s decode to 4.4 MB; the child may take 3.
+    writeWav(folder / "long.wav", 1000, 1, std::vector<int16_t>(25000, 1000));
+    const int status = exitStatusUnderAddressLimit(size_t{3} << 20, [&] {
+        std::string why;
+        if (decodeSoundFile(folder / "long.wav", &why)) return 1;
+        return why == "out of memory" ? 0 : 2;
+    });
+    EXPECT_EQ(status, 0) << "1: decoded anyway, 2: another reason, negative: ended by that signal";
 }
 } // namespace

@@ -250,6 +250,26 @@ TEST(Mixer, RefusedFilesLeaveSilentEntriesAtTheirIndices)
     audio->stopSound(-1);
 }
 
+TEST(Mixer, AnEffectLongerThanTheLimitStaysSilentAtItsIndexWithItsReason)
+{
+    DiskOutput output(0);
+    // Two minutes at 100 Hz: 24 KB on disk, 21 MB if it were decoded whole.
+    writeWav(output.folder() / "data/sound/ButtonPicked.wav", 100, 1, std::vector<int16_t>(12000, 1000));
+    writeLevelWav(output.folder() / "data/sound/ButtonOver.wav", 1000, 441);
+    std::unique_ptr<MixerAudio> audio = output.open();
+    ASSERT_TRUE(audio);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(audio->loadSound(".\\data\\sound\\ButtonPicked.wav", SoundKind::Sample, 1, kSampleOverPos), 0u);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "kegrush: sound \".\\data\\sound\\ButtonPicked.wav\" stays silent: longer than 30 s, the most "
+                    "an effect may last\n");
+    EXPECT_EQ(audio->loadSound(".\\data\\sound\\ButtonOver.wav", SoundKind::Sample, 1, kSampleOverPos), 2u);
+    audio->playSound(0, -1, 0);
+    EXPECT_EQ(audio->voicesPlaying(), 0);
+    audio->playSound(1, -1, 0);
+    EXPECT_EQ(audio->voicesPlaying(), 1);
+}
+
 TEST(Mixer, StartupListLoadsThroughTheResolverAndStartsTheTitleMusic)
 {
     DiskOutput output;

@@ -86,6 +86,41 @@ inline std::vector<uint8_t> bmp8(const Picture& p)
     return out;
 }
 
+// The headers of a picture of any size, depth and compression, followed by `body`
+// (palette and pixels) as given: for pictures whose headers say more than they hold.
+inline std::vector<uint8_t> bmpClaiming(int width, int height, int bits, uint32_t compression,
+                                        uint32_t paletteEntries, const std::vector<uint8_t>& body)
+{
+    std::vector<uint8_t> out{'B', 'M'};
+    const uint32_t offset = 54 + paletteEntries * 4;
+    bmp_detail::put32(out, static_cast<uint32_t>(offset + body.size() - paletteEntries * 4));
+    bmp_detail::put32(out, 0);
+    bmp_detail::put32(out, offset);
+    bmp_detail::put32(out, 40);
+    bmp_detail::put32(out, static_cast<uint32_t>(width));
+    bmp_detail::put32(out, static_cast<uint32_t>(height));
+    bmp_detail::put16(out, 1);
+    bmp_detail::put16(out, static_cast<uint32_t>(bits));
+    bmp_detail::put32(out, compression);
+    bmp_detail::put32(out, static_cast<uint32_t>(body.size() - paletteEntries * 4));
+    bmp_detail::put32(out, 2835);
+    bmp_detail::put32(out, 2835);
+    bmp_detail::put32(out, paletteEntries);
+    bmp_detail::put32(out, 0);
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+// An 8-bit run-length picture of width x height in about a kilobyte: a grey palette,
+// one run of 255 pixels of colour 7, then the end of the picture (the rest stays 0).
+inline std::vector<uint8_t> rle8DecodingTo(int width, int height)
+{
+    std::vector<uint8_t> body;
+    for (int i = 0; i < 256; ++i) body.insert(body.end(), {uint8_t(i), uint8_t(i), uint8_t(i), 0});
+    body.insert(body.end(), {255, 7, 0, 0, 0, 1, 0, 0});
+    return bmpClaiming(width, height, 8, 1, 256, body);
+}
+
 inline Picture solid(int width, int height, Rgb colour)
 {
     return {width, height, std::vector<Rgb>(static_cast<size_t>(width * height), colour)};

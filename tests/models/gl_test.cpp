@@ -11,6 +11,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace fs = std::filesystem;
@@ -310,6 +311,66 @@ TEST_F(Gl, ReplaceFreeAndReloadTextures)
     for (uint32_t name : old) EXPECT_FALSE(glIsTexture(name));
     model.loadTextures(data());
     EXPECT_EQ(texels(model.materials[1].texture)[2], 255);
+}
+
+TEST_F(Gl, MaterialsNamingOneFileShareOneTextureFreedOnce)
+{
+    // 300 materials of one model, as a 110 KB file can hold: the picture and the mask
+    // are each read and uploaded once, whatever the spelling of their names.
+    writePicture("Wood.bmp", solid(16, 16, {255, 0, 0}));
+    writePicture("Wood_Mask.bmp", solid(16, 16, {0, 0, 0}));
+    ms3d::FileModel file = square(1, "Wood.bmp", "Wood_Mask.bmp");
+    const char* spellings[] = {"Wood.bmp", "WOOD.BMP", ".\\wood.bmp"};
+    for (int i = 1; i < 300; ++i) {
+        file.materials.push_back(file.materials[0]);
+        file.materials.back().texture = spellings[i % 3];
+    }
+    Ms3dModel model;
+    ASSERT_EQ(model.loadFromBytes(ms3d::writeFile(file)), "");
+    const int before = countTextureNames();
+    model.loadTextures(data());
+    EXPECT_EQ(countTextureNames(), before + 2);
+    for (const Material& material : model.materials) {
+        EXPECT_EQ(material.texture, model.materials[0].texture);
+        EXPECT_EQ(material.alphaTexture, model.materials[0].alphaTexture);
+    }
+    EXPECT_NE(model.materials[0].texture, model.materials[0].alphaTexture);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    model.draw(DrawMode::Normal);
+    EXPECT_EQ(pixel(32, 32), (Rgb{255, 0, 0}));
+
+    // Freed once each; the next load uploads the picture again.
+    const uint32_t picture = model.materials[0].texture;
+    model.freeTextures();
+    EXPECT_EQ(countTextureNames(), before);
+    EXPECT_FALSE(glIsTexture(picture));
+    model.loadTextures(data());
+    EXPECT_EQ(countTextureNames(), before + 2);
+    model.freeTextures();
+}
+
+TEST_F(Gl, RefusedPicturesGiveNoTextureAndAreReadOnce)
+{
+    folder.write("data/Huge.bmp", rle8DecodingTo(16384, 16384));
+    folder.write("data/Short.bmp", bmpClaiming(16384, 16384, 4, 0, 16, std::vector<uint8_t>(64)));
+    ms3d::FileModel file = square(1, "Huge.bmp", "Short.bmp");
+    for (int i = 1; i < 300; ++i) file.materials.push_back(file.materials[0]);
+    Ms3dModel model;
+    ASSERT_EQ(model.loadFromBytes(ms3d::writeFile(file)), "");
+    const int before = countTextureNames();
+    testing::internal::CaptureStderr();
+    model.loadTextures(data());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(countTextureNames(), before);
+    for (const Material& material : model.materials) {
+        EXPECT_EQ(material.texture, 0u);
+        EXPECT_EQ(material.alphaTexture, 0u);
+    }
+    // One line for each file, not one for each material.
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+    EXPECT_NE(said.find("Huge.bmp\" left out: 16384 x 16384 pixels"), std::string::npos) << said;
 }
 
 TEST_F(Gl, EmptyModelDrawsNothingAndKeepsTexturing)

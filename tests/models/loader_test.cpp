@@ -1,6 +1,7 @@
 #include "fixtures.h"
 
 #include "shell/binary_io.h"
+#include "support/address_limit.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -209,6 +210,25 @@ TEST(Ms3dLoader, MissingFileIsReportedWithItsPath)
     testing::internal::CaptureStderr();
     EXPECT_FALSE(model.load("/nonexistent/x.ms3d"));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string(kCouldNotOpenText) + "\n");
+}
+
+TEST(Ms3dLoader, RunningOutOfMemoryRefusesTheFileInsteadOfAborting)
+{
+    if (sanitizedBuild()) GTEST_SKIP() << "no address-space limit under a sanitizer";
+    // 21 MB of triangle indices, within the size limit; parsed and widened to 32 bits
+    // they take about 100 MB more, and the child may take 48.
+    ms3d::FileModel file = oneTriangleFile();
+    file.groups.assign(160, {0, "Group", std::vector<uint16_t>(65535, 0), 0});
+    TempFolder folder;
+    const std::string path = folder.write("Big.ms3d", ms3d::writeFile(file)).string();
+    file = {};
+    static std::string reported;
+    const int status = exitStatusUnderAddressLimit(size_t{48} << 20, [&] {
+        Ms3dModel model;
+        if (model.load(path, [](const std::string&, const std::string& text) { reported = text; })) return 1;
+        return reported == kOutOfMemoryText && model.meshes.empty() ? 0 : 2;
+    });
+    EXPECT_EQ(status, 0) << "1: loaded anyway, 2: another reason, negative: ended by that signal";
 }
 
 struct PublicFile {
