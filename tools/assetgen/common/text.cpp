@@ -12,6 +12,8 @@ struct Font::Impl {
 };
 
 namespace {
+constexpr char kFontFolder[] = KEGRUSH_FONT_FOLDER "/";
+
 std::vector<uint32_t> decodeUtf8(const std::string& text)
 {
     std::vector<uint32_t> out;

@@ -4,12 +4,11 @@
 
 #include "tools/assetgen/common/image.h"
 
-// Text painted with FreeType from the DejaVu fonts the build depends on.
-inline constexpr char kFontFolder[] = "/usr/share/fonts/truetype/dejavu/";
-
+// Text painted with FreeType from the DejaVu fonts in the build's KEGRUSH_FONT_FOLDER,
+// the folder the build makes the art depend on.
 class Font {
 public:
-    // `fileName` inside kFontFolder, for example "DejaVuSans-Bold.ttf". Throws when missing.
+    // `fileName` inside the font folder, for example "DejaVuSans-Bold.ttf". Throws when missing.
     explicit Font(const std::string& fileName);
     ~Font();
     Font(const Font&) = delete;
