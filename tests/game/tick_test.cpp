@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "audio/audio.h"
+#include "game/flow.h"
 #include "game/headless_lane.h"
 #include "game/model_animation.h"
 #include "game/tick.h"
+#include "models/fixtures.h"
 #include "support/recording_audio.h"
+
+#include <cmath>
 
 namespace {
 class Tick : public ::testing::Test {
@@ -196,5 +200,36 @@ TEST_F(Tick, FinishedTuneIsFollowedOnlyInAGameOnceTheFadeIsOver)
         const bool started = !audio.callsOf(RecordingAudio::Op::PlayStream, 12).empty();
         EXPECT_EQ(started, c.next) << c.onTitle << " " << c.fadeAlpha;
     }
+}
+} // namespace
+
+namespace {
+// A bowler file whose frame rate makes its length absurd (1e-30 frames a second gives
+// 6e34 ms) times the fetch and the run-up as a model without an animation does.
+TEST_F(Tick, ABowlerAnimationOfImplausibleLengthGetsTheStandInTiming)
+{
+    ms3d::FileModel file = oneTriangleFile();
+    file.animationFps = 1e-30f;
+    file.totalFrames = 60;
+    Assets& assets = lane.assets();
+    for (Ms3dModel* model : {&assets.bowlerModel, &assets.bowlerWithBallModel, &assets.bowlerGettingBallModel,
+                             &assets.bowlerGettingBallNoBallModel})
+        ASSERT_EQ(loadBytes(*model, ms3d::writeFile(file)), "");
+    ASSERT_TRUE(std::isfinite(assets.bowlerModel.totalTime));
+    ensureBowlerAnimations(assets);
+
+    lane.prepare({});
+    GameState& s = state();
+    s.delivery.fetchingBall = 1;
+    startAnimation(assets.bowlerGettingBallModel);
+    int ticks = 0;
+    while (s.delivery.fetchingBall == 1 && ticks < 5000) {
+        lane.tick();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 251) << "frame 30 of the stand-in's 60 at 30 a second";
+    lane.throwBall({});
+    lane.runDelivery();
+    EXPECT_TRUE(lane.deliveryRecorded()) << "the ball left the hand and the delivery ended";
 }
 } // namespace
