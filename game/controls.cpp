@@ -20,6 +20,7 @@ void clampCursor(ControlState& controls)
     else if (controls.cursorY < -9.5f) controls.cursorY = -9.5f;
 }
 
+// True once per press, taps between two ticks included.
 bool pressed(GameState& state, uint8_t key) { return keyPressed(state.input, key, state.controls.keyLatches[key]); }
 
 // Acts on the press and then once every 251 ticks while the key is held.
