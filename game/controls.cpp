@@ -20,22 +20,16 @@ void clampCursor(ControlState& controls)
     else if (controls.cursorY < -9.5f) controls.cursorY = -9.5f;
 }
 
-// True once per press: the latch holds while the key stays down.
-bool pressed(GameState& state, uint8_t key)
-{
-    uint8_t& latch = state.controls.keyLatches[key];
-    if (state.input.keys[key] == 0) {
-        latch = 0;
-        return false;
-    }
-    if (latch != 0) return false;
-    latch = 1;
-    return true;
-}
+// True once per press, taps between two ticks included.
+bool pressed(GameState& state, uint8_t key) { return keyPressed(state.input, key, state.controls.keyLatches[key]); }
 
 // Acts on the press and then once every 251 ticks while the key is held.
 bool pressedOrRepeated(GameState& state, uint8_t key, int16_t& repeat)
 {
+    if (takeKeyPress(state.input, key)) {
+        repeat = state.input.keys[key] ? 1 : 0;
+        return true;
+    }
     if (state.input.keys[key] == 0) {
         repeat = 0;
         return false;
@@ -67,16 +61,23 @@ void escapeKey(GameState& state, Audio& audio)
     }
 }
 
+// A level key that also counts a tap released before the tick saw it held.
+bool digitDown(GameState& state, uint8_t key)
+{
+    const bool tapped = takeKeyPress(state.input, key);
+    return tapped || state.input.keys[key] != 0;
+}
+
 void slowMotionKeys(GameState& state)
 {
     ControlState& controls = state.controls;
     int16_t& period = state.tick.physicsPeriod;
     if (pressedOrRepeated(state, VkUp, controls.upRepeat) && period > 1) period -= 1;
     if (pressedOrRepeated(state, VkDown, controls.downRepeat) && period < 100) period += 1;
-    // Held digits: the last one in the order 1..9, 0 wins.
+    // Held or tapped digits: the last one in the order 1..9, 0 wins.
     for (int digit = 1; digit <= 9; ++digit)
-        if (state.input.keys[Vk0 + digit]) period = static_cast<int16_t>(digit);
-    if (state.input.keys[Vk0]) period = 50;
+        if (digitDown(state, static_cast<uint8_t>(Vk0 + digit))) period = static_cast<int16_t>(digit);
+    if (digitDown(state, Vk0)) period = 50;
 }
 } // namespace
 

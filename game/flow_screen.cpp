@@ -91,7 +91,14 @@ void finishScreenChange(GameState& state, Assets& assets, Audio& audio, ReloadTe
     state.tick.fadeOutDone = 0;
 }
 
-bool hasUsableAnimation(const Model& model) { return model.totalTime > 0 && model.totalFrames > 0; }
+// The bowler's animations are a few seconds long; a length past a minute (a file's
+// frame rate near 0 gives one of 1e34 ms) would hold the fetch and the run-up for good.
+constexpr double kLongestBowlerAnimationMs = 60000;
+
+bool hasUsableAnimation(const Model& model)
+{
+    return model.totalTime > 0 && model.totalTime <= kLongestBowlerAnimationMs && model.totalFrames > 0;
+}
 
 void ensureBowlerAnimations(Assets& assets)
 {

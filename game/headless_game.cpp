@@ -53,12 +53,6 @@ bool freshRack(const GameState& state) { return countPinsDown(state) == 0; }
 HeadlessGame::HeadlessGame(Audio& audio, uint32_t seed)
     : audio_(audio), assets_(std::make_unique<Assets>()), state_(std::make_unique<GameState>())
 {
-    for (Model* model :
-         {static_cast<Model*>(&assets_->bowlerModel), static_cast<Model*>(&assets_->bowlerWithBallModel),
-          static_cast<Model*>(&assets_->bowlerGettingBallModel),
-          static_cast<Model*>(&assets_->bowlerGettingBallNoBallModel),
-          static_cast<Model*>(&assets_->bowlerExcitementModel), static_cast<Model*>(&assets_->bowlerLetdownModel)})
-        model->setTimer(std::make_unique<GameTimeTimer>(clock_));
     ensureBowlerAnimations(*assets_);
 
     // The start-up sequence, without the window and the files.
@@ -75,7 +69,6 @@ void HeadlessGame::tick()
 {
     GameState& state = *state_;
     simulationTick(state, *assets_, audio_);
-    clock_.nowMs += state.shell.tickStep;
     ++ticks_;
     refreshAimAngle(state);
     if (reactionModelDrawn(state)) playReactionVoiceLine(state, *assets_, audio_);

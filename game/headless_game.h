@@ -48,7 +48,7 @@ public:
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
 
-    // One tick, then the frame's duties; the animation clock moves by the tick step.
+    // One tick, then the frame's duties.
     void tick();
     void click();
     void moveMouse(int32_t dx, int32_t dy);
@@ -84,7 +84,6 @@ private:
     bool finishCycle(DeliveryReport& report);
 
     Audio& audio_;
-    GameClock clock_;
     std::unique_ptr<Assets> assets_;
     std::unique_ptr<GameState> state_;
     int64_t ticks_ = 0;

@@ -61,10 +61,8 @@ HeadlessLane::HeadlessLane(Audio& audio)
 {
     for (Model* model : {static_cast<Model*>(&assets_->bowlerModel), static_cast<Model*>(&assets_->bowlerWithBallModel),
                          static_cast<Model*>(&assets_->bowlerGettingBallModel),
-                         static_cast<Model*>(&assets_->bowlerGettingBallNoBallModel)}) {
-        model->setTimer(std::make_unique<GameTimeTimer>(clock_));
+                         static_cast<Model*>(&assets_->bowlerGettingBallNoBallModel)})
         if (model->totalFrames == 0) useStandInAnimation(*model);
-    }
 }
 
 void HeadlessLane::prepare(const ThrowInputs& inputs)
@@ -105,14 +103,10 @@ void HeadlessLane::throwBall(const ThrowInputs& inputs)
 void HeadlessLane::step()
 {
     physicsStep(*state_, *assets_, audio_);
-    clock_.nowMs += state_->shell.tickStep;
+    advanceAnimationClock(*state_, *assets_);
 }
 
-void HeadlessLane::tick()
-{
-    simulationTick(*state_, *assets_, audio_);
-    clock_.nowMs += state_->shell.tickStep;
-}
+void HeadlessLane::tick() { simulationTick(*state_, *assets_, audio_); }
 
 bool HeadlessLane::deliveryRecorded() const
 {

@@ -29,8 +29,8 @@ void useStandInAnimation(Model& model);
 
 // A lane with a fresh rack at rest on the deck and the ball in the bowler's hand, run
 // headless on simulated time: the bowler animations' clock advances by the tick step
-// after every physics step or tick, so a model restarted during a step reads 0 ms
-// until that step is over. Serves the tests, the simulator and the benchmarks.
+// after every physics step, as in the game, so a model restarted during a step reads
+// 0 ms until that step is over. Serves the tests, the simulator and the benchmarks.
 class HeadlessLane {
 public:
     explicit HeadlessLane(Audio& audio);
@@ -52,11 +52,10 @@ public:
     GameState& state() { return *state_; }
     const GameState& state() const { return *state_; }
     Assets& assets() { return *assets_; }
-    GameClock& clock() { return clock_; }
+    GameClock& clock() { return assets_->animationClock; }
 
 private:
     Audio& audio_;
-    GameClock clock_;
     std::unique_ptr<Assets> assets_;
     std::unique_ptr<GameState> state_;
 };

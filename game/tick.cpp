@@ -111,6 +111,11 @@ void advanceFade(GameState& state)
     }
 }
 
+void advanceAnimationClock(const GameState& state, Assets& assets)
+{
+    assets.animationClock.nowMs += state.shell.tickStep;
+}
+
 void simulationTick(GameState& state, Assets& assets, Audio& audio)
 {
     gameLogicTick(state, assets, audio);
@@ -119,7 +124,10 @@ void simulationTick(GameState& state, Assets& assets, Audio& audio)
         advanceTitleAnimation(state);
     } else {
         const int period = state.tick.physicsPeriod > 0 ? state.tick.physicsPeriod : 1;
-        if (state.tick.tickCount % period == 0) runPeriodicBlock(state, assets, audio);
+        if (state.tick.tickCount % period == 0) {
+            runPeriodicBlock(state, assets, audio);
+            advanceAnimationClock(state, assets);
+        }
         advanceHint(state);
     }
     advanceFade(state);

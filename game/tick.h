@@ -16,3 +16,6 @@ void runPeriodicBlock(GameState& state, Assets& assets, Audio& audio);
 void watchFetchAnimation(GameState& state, Assets& assets);
 void advanceHint(GameState& state);
 void advanceFade(GameState& state);
+// The animations' game time moves on by the tick step with every physics step, so in
+// slow motion they slow down with the physics and the run-up stays the same shot.
+void advanceAnimationClock(const GameState& state, Assets& assets);

@@ -1,9 +1,11 @@
 #pragma once
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 
-// The clock a model's animation runs on. The game uses a steady clock; headless runs
-// use game time, so animations advance with the simulation and not with the machine.
+// The clock a model's animation runs on. The game's models run on game time, so an
+// animation advances with the simulation and not with how late the tick thread woke;
+// tools that only show a model may use the steady clock.
 class Timer {
 public:
     virtual ~Timer() = default;
@@ -25,9 +27,19 @@ private:
 };
 
 // Simulated game time in milliseconds, advanced by whoever runs the simulation
-// (4 ms per tick). A model reset during a tick reads 0 ms until the clock moves on.
+// (4 ms per physics step). A model reset during a tick reads 0 ms until the clock
+// moves on. Atomic because drawing reads it while the tick moves it on.
+// Copies take the time it shows, so a saved state can be resumed with its clock.
 struct GameClock {
-    int64_t nowMs = 0;
+    std::atomic<int64_t> nowMs = 0;
+
+    GameClock() = default;
+    GameClock(const GameClock& other) : nowMs(other.nowMs.load()) {}
+    GameClock& operator=(const GameClock& other)
+    {
+        nowMs = other.nowMs.load();
+        return *this;
+    }
 };
 
 class GameTimeTimer final : public Timer {

@@ -7,6 +7,15 @@
 
 namespace fs = std::filesystem;
 
+Assets::Assets()
+{
+    for (Model* bowler : {static_cast<Model*>(&bowlerModel), static_cast<Model*>(&bowlerWithBallModel),
+                          static_cast<Model*>(&bowlerGettingBallModel),
+                          static_cast<Model*>(&bowlerGettingBallNoBallModel),
+                          static_cast<Model*>(&bowlerExcitementModel), static_cast<Model*>(&bowlerLetdownModel)})
+        bowler->setTimer(std::make_unique<GameTimeTimer>(animationClock));
+}
+
 namespace {
 std::string formatted(const char* pattern, int value)
 {

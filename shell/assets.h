@@ -12,6 +12,15 @@ inline constexpr int kMaxBalls = 50;
 // Every model the game draws, created and loaded once at start-up and kept until the
 // program ends. A model whose file is missing stays empty and draws nothing.
 struct Assets {
+    // The bowler models' animations run on animationClock.
+    Assets();
+    Assets(const Assets&) = delete;
+    Assets& operator=(const Assets&) = delete;
+
+    // Game time for the animations the game logic times events by (the fetch, the
+    // release, the reactions): the tick moves it on with every physics step.
+    GameClock animationClock;
+
     // Menu buttons, all from data/Button_Play.ms3d with their own picture.
     Ms3dModel playButtonModel;
     Ms3dModel highScoresButtonModel;

@@ -23,7 +23,30 @@ void pressMouseButton(InputState& input, MouseButton button)
 
 void releaseMouseButton(InputState& input, MouseButton button) { flagsOf(input, button).down = 0; }
 
-void setKey(InputState& input, uint8_t virtualKey, bool held) { input.keys[virtualKey] = held ? 1 : 0; }
+void setKey(InputState& input, uint8_t virtualKey, bool held)
+{
+    // The keyboard's own repeat arrives as more presses while held: not new presses.
+    uint8_t& presses = input.keyPresses[virtualKey];
+    if (held && input.keys[virtualKey] == 0 && presses < 255) ++presses;
+    input.keys[virtualKey] = held ? 1 : 0;
+}
+
+bool takeKeyPress(InputState& input, uint8_t virtualKey)
+{
+    uint8_t& presses = input.keyPresses[virtualKey];
+    if (presses == 0) return false;
+    --presses;
+    return true;
+}
+
+bool keyPressed(InputState& input, uint8_t virtualKey, uint8_t& latch)
+{
+    const bool held = input.keys[virtualKey] != 0;
+    const bool counted = takeKeyPress(input, virtualKey);
+    const bool acts = counted || (held && latch == 0);
+    latch = held ? 1 : 0;
+    return acts;
+}
 
 void addMouseMotion(InputState& input, int32_t dx, int32_t dy)
 {

@@ -18,8 +18,11 @@ enum VirtualKey : uint8_t {
 
 // What the window writes and the tick reads. Click flags are set on a press that
 // follows a release and cleared only by the game logic once it has acted on them.
+// Key presses are counted the same way: events arrive once per frame, so a key can go
+// down and up again before any tick sees it held.
 struct InputState {
-    std::array<uint8_t, 256> keys{};
+    std::array<uint8_t, 256> keys{};       // held now
+    std::array<uint8_t, 256> keyPresses{}; // presses not yet taken by the game, up to 255
     uint8_t leftButtonDown = 0;
     uint8_t leftButtonClicked = 0;
     uint8_t rightButtonDown = 0;
@@ -35,7 +38,15 @@ enum class MouseButton { Left, Right };
 
 void pressMouseButton(InputState& input, MouseButton button);
 void releaseMouseButton(InputState& input, MouseButton button);
+// The key's new held state; a press after a release also counts a press.
 void setKey(InputState& input, uint8_t virtualKey, bool held);
+// Takes one counted press of the key, if there is one.
+bool takeKeyPress(InputState& input, uint8_t virtualKey);
+// True once per press of an edge-triggered key: a counted press, even one released
+// before this call, or else a key found held that has not acted since it was last
+// seen up (held state written straight into keys). `latch` holds the key's state
+// between calls.
+bool keyPressed(InputState& input, uint8_t virtualKey, uint8_t& latch);
 void addMouseMotion(InputState& input, int32_t dx, int32_t dy);
 // Clears the held buttons and both click edges, as the render state set-up does.
 void clearMouseButtons(InputState& input);

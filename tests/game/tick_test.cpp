@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "audio/audio.h"
+#include "game/flow.h"
 #include "game/headless_lane.h"
 #include "game/model_animation.h"
 #include "game/tick.h"
+#include "models/fixtures.h"
 #include "support/recording_audio.h"
+
+#include <cmath>
+#include <vector>
 
 namespace {
 class Tick : public ::testing::Test {
@@ -108,9 +113,11 @@ TEST_F(Tick, StartUpDefaultsAreBlackAndFadingIn)
     EXPECT_EQ(t.physicsPeriod, 1);
 }
 
-TEST_F(Tick, FetchEndsFromFrameThirtyEvenInSlowMotion)
+// The fetch animation runs on the periodic block's time: frame 30 of 60 at 30 frames
+// a second comes after 250 physics steps at any slow-motion period.
+TEST_F(Tick, FetchEndsAtFrameThirtyOfTheSlowedGameTime)
 {
-    for (int16_t period : {int16_t{1}, int16_t{50}, int16_t{100}}) {
+    for (int16_t period : {int16_t{1}, int16_t{7}, int16_t{100}}) {
         lane.prepare({});
         GameState& s = state();
         s.delivery.fetchingBall = 1;
@@ -119,22 +126,36 @@ TEST_F(Tick, FetchEndsFromFrameThirtyEvenInSlowMotion)
         s.tick.physicsPeriod = period;
         startAnimation(lane.assets().bowlerGettingBallModel);
         int ticks = 0;
-        while (s.delivery.fetchingBall == 1 && ticks < 5000) {
+        while (s.delivery.fetchingBall == 1 && ticks < 30000) {
             lane.tick();
             ++ticks;
+            // The ball return itself keeps full speed: it only has to hold the ball.
             if (lane.assets().bowlerGettingBallModel.currentFrame() < 10) {
-                EXPECT_EQ(s.delivery.ballReturnStage, 1);
+                EXPECT_NE(s.delivery.ballReturnStage, 0);
             }
         }
         EXPECT_EQ(s.delivery.fetchingBall, 0) << "period " << period;
         EXPECT_EQ(s.delivery.ballReturnStage, 0);
         EXPECT_EQ(s.tick.hintState, 2);
-        // Frame 30 of 60 at 30 per second is 1000 ms, 250 ticks.
-        if (period == 1) {
-            EXPECT_EQ(ticks, 251);
-        }
-        EXPECT_LT(ticks, 250 + period + 1);
+        EXPECT_EQ(ticks, 250 * period + 1) << "period " << period;
     }
+}
+
+// Slow motion shows the same shot, only slower: the run-up follows the physics steps,
+// so the ball leaves the hand at the same point and the pins fall the same way.
+TEST_F(Tick, ADeliveryInSlowMotionEndsAsAtFullSpeed)
+{
+    const ThrowInputs inputs{12, 6, 0.8f, 30, std::nullopt, 3};
+    std::vector<uint64_t> fingerprints;
+    for (int16_t period : {int16_t{1}, int16_t{3}}) {
+        lane.prepare(inputs);
+        state().tick.physicsPeriod = period;
+        lane.throwBall(inputs);
+        for (int i = 0; i < 60000 && !lane.deliveryRecorded(); ++i) lane.tick();
+        ASSERT_TRUE(lane.deliveryRecorded()) << "period " << period;
+        fingerprints.push_back(laneFingerprint(state().lane));
+    }
+    EXPECT_EQ(fingerprints[1], fingerprints[0]);
 }
 
 TEST_F(Tick, HintTwoSwaysAFullCycleThenClicksOnce)
@@ -196,5 +217,36 @@ TEST_F(Tick, FinishedTuneIsFollowedOnlyInAGameOnceTheFadeIsOver)
         const bool started = !audio.callsOf(RecordingAudio::Op::PlayStream, 12).empty();
         EXPECT_EQ(started, c.next) << c.onTitle << " " << c.fadeAlpha;
     }
+}
+} // namespace
+
+namespace {
+// A bowler file whose frame rate makes its length absurd (1e-30 frames a second gives
+// 6e34 ms) times the fetch and the run-up as a model without an animation does.
+TEST_F(Tick, ABowlerAnimationOfImplausibleLengthGetsTheStandInTiming)
+{
+    ms3d::FileModel file = oneTriangleFile();
+    file.animationFps = 1e-30f;
+    file.totalFrames = 60;
+    Assets& assets = lane.assets();
+    for (Ms3dModel* model : {&assets.bowlerModel, &assets.bowlerWithBallModel, &assets.bowlerGettingBallModel,
+                             &assets.bowlerGettingBallNoBallModel})
+        ASSERT_EQ(loadBytes(*model, ms3d::writeFile(file)), "");
+    ASSERT_TRUE(std::isfinite(assets.bowlerModel.totalTime));
+    ensureBowlerAnimations(assets);
+
+    lane.prepare({});
+    GameState& s = state();
+    s.delivery.fetchingBall = 1;
+    startAnimation(assets.bowlerGettingBallModel);
+    int ticks = 0;
+    while (s.delivery.fetchingBall == 1 && ticks < 5000) {
+        lane.tick();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 251) << "frame 30 of the stand-in's 60 at 30 a second";
+    lane.throwBall({});
+    lane.runDelivery();
+    EXPECT_TRUE(lane.deliveryRecorded()) << "the ball left the hand and the delivery ended";
 }
 } // namespace

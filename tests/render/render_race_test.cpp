@@ -24,11 +24,9 @@ void giveFlatModels(Assets& assets)
     makeUpright(assets.ballModel, -4, -4, 4, 4, {0.2f, 0.2f, 0.8f});
     makeUpright(assets.playButtonModel, 0, -3.25f, 3.25f, 0, {1, 0, 0});
     makeFloor(assets.powerMeterModel, -1, -1, 1, 0, {1, 0, 0});
-    for (Model* bowler : {&assets.bowlerModel, &assets.bowlerWithBallModel, &assets.bowlerGettingBallModel}) {
-        // Clocks of their own: the real game's animations run on the steady clock.
-        bowler->setTimer(std::make_unique<PerformanceTimer>());
+    // The bowlers keep the game clock the tick moves on while frames draw them.
+    for (Model* bowler : {&assets.bowlerModel, &assets.bowlerWithBallModel, &assets.bowlerGettingBallModel})
         makeUpright(*bowler, -6, 0, 6, 70, {0.8f, 0.1f, 0.1f});
-    }
 }
 
 TEST(RenderRace, RendererAndTickShareTheStateThroughTheLock)
