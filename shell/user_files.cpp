@@ -2,6 +2,8 @@
 
 #include "shell/binary_io.h"
 
+#include <cstdio>
+
 namespace {
 template <size_t N>
 void readRow(ByteReader& reader, std::array<int16_t, N>& row, int16_t lowest, int16_t highest)
@@ -25,6 +27,18 @@ constexpr int16_t kLowestTotal = -1;
 constexpr int16_t kHighestTotal = 300;
 constexpr int16_t kLowestFlag = INT16_MIN;
 constexpr int16_t kHighestFlag = INT16_MAX;
+
+// A missing file is the first start; one that is there but cannot be read is worth
+// a line, since its values are lost at the next save.
+std::optional<std::vector<uint8_t>> readUserFile(const std::filesystem::path& path, size_t size)
+{
+    std::string refusal;
+    std::optional<std::vector<uint8_t>> bytes = readFileBytes(path, size, &refusal);
+    if (!bytes && !refusal.empty()) {
+        std::fprintf(stderr, "kegrush: %s is not read (%s); the defaults stay\n", path.c_str(), refusal.c_str());
+    }
+    return bytes;
+}
 } // namespace
 
 void readUserOptions(std::span<const uint8_t> bytes, UserOptions& options)
@@ -89,7 +103,7 @@ std::vector<uint8_t> highScoreBytes(const HighScoreTable& table)
 
 void loadUserOptions(const std::filesystem::path& path, UserOptions& options)
 {
-    if (std::optional<std::vector<uint8_t>> bytes = readFileBytes(path, kUserOptionsSize)) readUserOptions(*bytes, options);
+    if (std::optional<std::vector<uint8_t>> bytes = readUserFile(path, kUserOptionsSize)) readUserOptions(*bytes, options);
 }
 
 bool saveUserOptions(const std::filesystem::path& path, const UserOptions& options)
@@ -100,7 +114,7 @@ bool saveUserOptions(const std::filesystem::path& path, const UserOptions& optio
 void loadHighScores(const std::filesystem::path& path, HighScoreTable& table)
 {
     table = defaultHighScores();
-    if (std::optional<std::vector<uint8_t>> bytes = readFileBytes(path, kHighScoreFileSize)) readHighScores(*bytes, table);
+    if (std::optional<std::vector<uint8_t>> bytes = readUserFile(path, kHighScoreFileSize)) readHighScores(*bytes, table);
 }
 
 bool saveHighScores(const std::filesystem::path& path, const HighScoreTable& table)
