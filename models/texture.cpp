@@ -37,7 +37,10 @@ bool claimsAcceptableSize(const fs::path& path)
 std::optional<TextureImage> readBmpImage(const fs::path& path)
 {
     if (!claimsAcceptableSize(path)) return std::nullopt;
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> loaded(SDL_LoadBMP(path.c_str()), SDL_FreeSurface);
+    ReadableFile file = openRegularFile(path);
+    SDL_RWops* stream = file ? SDL_RWFromFP(file.get(), SDL_FALSE) : nullptr;
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> loaded(stream ? SDL_LoadBMP_RW(stream, 1) : nullptr,
+                                                                    SDL_FreeSurface);
     if (!loaded) return std::nullopt;
     std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
         SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGB24, 0), SDL_FreeSurface);
