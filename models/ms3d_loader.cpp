@@ -17,10 +17,11 @@ bool Ms3dModel::load(const std::string& path) { return load(path, reportToStanda
 
 bool Ms3dModel::load(const std::string& path, LoadReporter report)
 {
-    std::optional<std::vector<uint8_t>> bytes = readFileBytes(path, kMaxModelFileBytes + 1);
+    std::string refusal;
+    std::optional<std::vector<uint8_t>> bytes = readFileBytes(path, kMaxModelFileBytes + 1, &refusal);
     std::string failure;
     if (!bytes) {
-        failure = kCouldNotOpenText;
+        failure = refusal.empty() ? kCouldNotOpenText : std::string(kCouldNotOpenText) + " (" + refusal + ")";
     } else if (bytes->size() > kMaxModelFileBytes) {
         failure = kTooLargeText;
     } else {
