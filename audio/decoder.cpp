@@ -1,10 +1,12 @@
 #include "audio/decoder.h"
 
+#include "shell/binary_io.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
+#include <cstdio>
 #include <new>
 #include <string_view>
 
@@ -49,17 +51,17 @@ uint32_t littleEndian32(const unsigned char* p)
 // whatever follows; in a file on disk that size means the sound is empty.
 bool wavDeclaresEmptyData(const fs::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
+    ReadableFile in = openRegularFile(file);
     unsigned char header[12];
-    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
+    if (!in || std::fread(header, sizeof header, 1, in.get()) != 1) return false;
     if (std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0) return false;
     // A bounded walk: damaged files may hold endless runs of empty chunks.
     for (int chunk = 0; chunk < 64; ++chunk) {
         unsigned char head[8];
-        if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+        if (std::fread(head, sizeof head, 1, in.get()) != 1) return false;
         const uint32_t size = littleEndian32(head + 4);
         if (std::memcmp(head, "data", 4) == 0) return size == 0;
-        in.seekg(static_cast<std::streamoff>(size) + (size & 1u), std::ios::cur);
+        if (std::fseek(in.get(), static_cast<long>(size) + (size & 1u), SEEK_CUR) != 0) return false;
     }
     return false;
 }
@@ -83,6 +85,13 @@ public:
     {
         quietLibraryLog();
         auto session = std::unique_ptr<DecoderSession>(new DecoderSession);
+        // FFmpeg would wait for ever on a FIFO, so only a regular file is handed to it.
+        // Swapped for a FIFO between this check and FFmpeg's own open it still would.
+        std::string refusal;
+        if (!openRegularFile(file, &refusal) && !refusal.empty()) {
+            setError(error, refusal);
+            return nullptr;
+        }
         if (avformat_open_input(&session->format_, file.c_str(), nullptr, nullptr) < 0) {
             setError(error, "not a readable audio file");
             return nullptr;

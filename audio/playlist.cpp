@@ -100,25 +100,58 @@ void pickPlaylist(MusicState& music, RandomGenerator& random)
     }
 }
 
-void refillPlaylist(MusicState& music, RandomGenerator& random, Audio& audio)
+GameTunes chooseGameTunes(MusicState& music, RandomGenerator& random, Audio& audio)
 {
+    GameTunes tunes;
+    tunes.chosen = true;
     music.trackPos = 0;
     pickPlaylist(music, random);
     // With nothing found the start-up tunes stay.
-    if (music.playlistSize == 0 || !music.musicFilePaths) return;
-    for (int slot = 0; slot < music.playlistSize; ++slot) audio.freeStream(music.musicStreams[size_t(slot)]);
+    if (music.playlistSize == 0 || !music.musicFilePaths) return tunes;
     for (int slot = 0; slot < music.playlistSize; ++slot) {
-        const std::string& path = (*music.musicFilePaths)[size_t(music.playlist[size_t(slot)])];
-        music.musicStreams[size_t(slot)] = audio.loadSound(path, SoundKind::Stream, 1, kSampleLoop);
+        audio.freeStream(music.musicStreams[size_t(slot)]);
+        // Until the new tunes are in, a slot holds nothing rather than a freed stream.
+        music.musicStreams[size_t(slot)] = 0;
     }
+    for (int slot = 0; slot < music.playlistSize; ++slot) {
+        tunes.paths.push_back((*music.musicFilePaths)[size_t(music.playlist[size_t(slot)])]);
+    }
+    return tunes;
+}
+
+void openGameTunes(GameTunes& tunes, Audio& audio)
+{
+    tunes.streams.clear();
+    for (const std::string& path : tunes.paths) tunes.streams.push_back(audio.loadSound(path, SoundKind::Stream, 1, kSampleLoop));
+}
+
+void putGameTunes(MusicState& music, const GameTunes& tunes)
+{
+    for (size_t slot = 0; slot < tunes.streams.size() && slot < music.musicStreams.size(); ++slot) {
+        music.musicStreams[slot] = tunes.streams[slot];
+    }
+}
+
+void startGameTunes(MusicState& music, const GameTunes& tunes, Audio& audio, int16_t musicVolume)
+{
+    putGameTunes(music, tunes);
+    stopAndRewind(audio, music.titleMusic);
+    playFromSlot(music, audio, musicVolume);
+    music.musicPlaying = 1;
+}
+
+void refillPlaylist(MusicState& music, RandomGenerator& random, Audio& audio)
+{
+    GameTunes tunes = chooseGameTunes(music, random, audio);
+    openGameTunes(tunes, audio);
+    putGameTunes(music, tunes);
 }
 
 void startGameMusic(MusicState& music, RandomGenerator& random, Audio& audio, int16_t musicVolume)
 {
-    refillPlaylist(music, random, audio);
-    stopAndRewind(audio, music.titleMusic);
-    playFromSlot(music, audio, musicVolume);
-    music.musicPlaying = 1;
+    GameTunes tunes = chooseGameTunes(music, random, audio);
+    openGameTunes(tunes, audio);
+    startGameTunes(music, tunes, audio, musicVolume);
 }
 
 void advanceTrack(MusicState& music, Audio& audio, int16_t musicVolume)

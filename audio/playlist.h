@@ -49,6 +49,21 @@ void refillPlaylist(MusicState& music, RandomGenerator& random, Audio& audio);
 // Called once when a game begins (main thread): new playlist, title music stopped,
 // slot 0 started.
 void startGameMusic(MusicState& music, RandomGenerator& random, Audio& audio, int16_t musicVolume);
+
+// startGameMusic in its three steps, for a caller that must not hold the music state
+// while files open (opening a tune reads its file, which can take long). The audio
+// calls come in the same order as in one piece.
+struct GameTunes {
+    bool chosen = false;            // chooseGameTunes has run
+    std::vector<std::string> paths; // per slot, to open; none when no tunes were found
+    std::vector<SoundHandle> streams; // per slot, once opened
+};
+// The draw, and the old tunes freed (their slots empty until startGameTunes).
+GameTunes chooseGameTunes(MusicState& music, RandomGenerator& random, Audio& audio);
+// Opens the chosen files as streams; touches no music state.
+void openGameTunes(GameTunes& tunes, Audio& audio);
+// The opened tunes into their slots, the title music stopped, slot trackPos started.
+void startGameTunes(MusicState& music, const GameTunes& tunes, Audio& audio, int16_t musicVolume);
 // Next slot (wrapping); it starts unless the title music is playing.
 void advanceTrack(MusicState& music, Audio& audio, int16_t musicVolume);
 // The Space key: the current tune stops and the next one starts.

@@ -33,6 +33,29 @@ bool writeAll(int fd, const QByteArray& bytes)
     return true;
 }
 
+// A folder that takes no new file may still hold a writable settings file: it is
+// then rewritten where it is, new bytes over the old before the cut (the file's
+// length never changes, so no new space is needed on the way). Never through a link.
+bool rewriteInPlace(const QByteArray& name, const QByteArray& bytes)
+{
+    const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat status {};
+    bool written = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && writeAll(fd, bytes) &&
+                   ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
+    written = (::close(fd) == 0) && written;
+    return written;
+}
+
+// The rename lasts only once the folder's new entry is on disk as well.
+void syncFolder(const QByteArray& folder)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 void appendIndex(QByteArray& out, int32_t value)
 {
     auto bits = static_cast<uint32_t>(value);
@@ -74,8 +97,17 @@ QString settingsFilePath(const QString& folder)
 
 DialogValues readSettingsFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return DialogValues{};
+    // Opened without waiting and read only when it is a regular file: a FIFO under the
+    // name would hang the dialog, a device would feed it without end.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return DialogValues{};
+    struct stat status {};
+    QFile file;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return DialogValues{};
+    }
     return decodeSettings(file.read(kSettingsFileSize));
 }
 
@@ -85,17 +117,22 @@ bool writeSettingsFile(const QString& path, const DialogValues& values)
     const QByteArray finalName = QFile::encodeName(target.filePath());
     QByteArray temporaryName =
         QFile::encodeName(target.dir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
-
-    const int fd = ::mkstemp(temporaryName.data());
-    if (fd < 0) return false;
-    // The new file keeps the permissions of the one it replaces.
-    struct stat previous {};
-    mode_t mode = ::stat(finalName.constData(), &previous) == 0 ? (previous.st_mode & 07777) : 0644;
-
     const QByteArray bytes = encodeSettings(values);
-    bool written = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+
+    // mkstemp creates exclusively, so a link planted under the name is never followed.
+    const int fd = ::mkostemp(temporaryName.data(), O_CLOEXEC);
+    if (fd < 0) return errno != EEXIST && rewriteInPlace(finalName, bytes);
+    // The new file keeps the permissions of the one it replaces, and for root its owner.
+    struct stat previous {};
+    const bool replacing = ::stat(finalName.constData(), &previous) == 0;
+    const mode_t mode = replacing ? (previous.st_mode & 07777) : 0644;
+    bool written = (!replacing || ::geteuid() != 0 || ::fchown(fd, previous.st_uid, previous.st_gid) == 0) &&
+                   ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
     written = (::close(fd) == 0) && written;
-    if (written && ::rename(temporaryName.constData(), finalName.constData()) == 0) return true;
+    if (written && ::rename(temporaryName.constData(), finalName.constData()) == 0) {
+        syncFolder(QFile::encodeName(target.dir().path()));
+        return true;
+    }
     ::unlink(temporaryName.constData());
     return false;
 }

@@ -28,9 +28,12 @@ QByteArray encodeSettings(const DialogValues& values);
 // "VXL.cfg" only in letter case is the one the game reads, so that is the one used.
 QString settingsFilePath(const QString& folder);
 
+// Only a regular file is read (anything else gives the defaults), and never waited for.
 DialogValues readSettingsFile(const QString& path);
 
-// Writes the 13 bytes to a temporary file beside `path`, syncs it and renames it over
-// `path`, so a failed write leaves the previous file as it was. False when anything
+// Writes the 13 bytes to a temporary file beside `path` (a fresh name, never through a
+// link), syncs it and renames it over `path`, so a failed write leaves the previous
+// file as it was; the file keeps its mode (and, written by root, its owner). A folder
+// that takes no new file gets a writable file rewritten in place. False when anything
 // failed.
 bool writeSettingsFile(const QString& path, const DialogValues& values);

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "audio/playlist.h"
+
 struct GameState;
 struct Assets;
 class Audio;
@@ -27,10 +29,12 @@ void deliveryClick(GameState& state, Assets& assets);
 using ReloadTextures = void (*)(Model& model);
 
 // The main thread's step after every drawn frame, with the state lock held: puts a
-// newly chosen ball design on the ball models and starts the game's music, and once
+// newly chosen ball design on the ball models and starts the game's music (with
+// `tunes` when they were chosen and opened beforehand, see beginGameMusic), and once
 // a fade to black is complete performs the screen change it was for (start a game,
 // back to the title, quit).
-void finishScreenChange(GameState& state, Assets& assets, Audio& audio, ReloadTextures reload = nullptr);
+void finishScreenChange(GameState& state, Assets& assets, Audio& audio, ReloadTextures reload = nullptr,
+                        GameTunes tunes = {});
 
 // A bowler model without a usable animation (file missing, empty, no keyframes, a
 // length over a minute) gets a stand-in timing of 60 frames at 30 frames per second,

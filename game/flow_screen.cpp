@@ -2,6 +2,7 @@
 // made the screen black, and the bowler animations' stand-in timing.
 #include <array>
 #include <string>
+#include <utility>
 
 #include "game/flow.h"
 #include "game/flow_music.h"
@@ -76,12 +77,12 @@ void returnToTitle(GameState& state, Audio& audio)
 }
 } // namespace
 
-void finishScreenChange(GameState& state, Assets& assets, Audio& audio, ReloadTextures reload)
+void finishScreenChange(GameState& state, Assets& assets, Audio& audio, ReloadTextures reload, GameTunes tunes)
 {
     ScreenState& screen = state.screen;
     if (screen.ballTextureSwapPending) {
         putChosenBallDesign(state, assets, reload);
-        beginGameMusic(state, audio);
+        beginGameMusic(state, audio, std::move(tunes));
         state.tick.fadingIn = 1;
     }
     if (!state.tick.fadeOutDone) return;

@@ -20,12 +20,13 @@ namespace {
 std::string loadFile(Ms3dModel& model, const std::string& path)
 {
     std::optional<std::vector<uint8_t>> bytes;
+    std::string refusal;
     try {
-        bytes = readFileBytes(path, kMaxModelFileBytes + 1);
+        bytes = readFileBytes(path, kMaxModelFileBytes + 1, &refusal);
     } catch (const std::bad_alloc&) {
         return kOutOfMemoryText;
     }
-    if (!bytes) return kCouldNotOpenText;
+    if (!bytes) return refusal.empty() ? kCouldNotOpenText : std::string(kCouldNotOpenText) + " (" + refusal + ")";
     if (bytes->size() > kMaxModelFileBytes) return kTooLargeText;
     return model.loadFromBytes(*bytes);
 }

@@ -125,7 +125,14 @@ TextureImage bottomRowFirst(SDL_Surface& surface)
 
 std::optional<TextureImage> decodeBmp(const fs::path& path, std::string& why)
 {
-    SurfacePointer loaded(SDL_LoadBMP(path.c_str()), SDL_FreeSurface);
+    std::string refusal;
+    ReadableFile file = openRegularFile(path, &refusal);
+    if (!file) {
+        why = refusal.empty() ? std::string("cannot be opened") : refusal;
+        return std::nullopt;
+    }
+    SDL_RWops* stream = SDL_RWFromFP(file.get(), SDL_FALSE);
+    SurfacePointer loaded(stream ? SDL_LoadBMP_RW(stream, 1) : nullptr, SDL_FreeSurface);
     if (!loaded) {
         why = std::string("unreadable BMP: ") + SDL_GetError();
         return std::nullopt;

@@ -1,10 +1,13 @@
 #include "render/frame_cycle.h"
 
 #include "game/flow.h"
+#include "game/flow_music.h"
 #include "game/game_state.h"
 #include "models/model.h"
 #include "render/frame_view.h"
 #include "render/render.h"
+
+#include <utility>
 
 namespace {
 // The ball's new design is uploaded on this thread, which owns the context.
@@ -27,9 +30,16 @@ void drawLockedFrame(std::mutex& lock, GameState& state, Assets& assets, Audio& 
     renderFrame(view, assets, own, results);
     float fadeAlpha = 0;
     {
-        std::lock_guard guard(lock);
+        std::unique_lock guard(lock);
         applyFrameResults(state, assets, audio, results);
-        finishScreenChange(state, assets, audio, reloadTextures);
+        GameTunes tunes = chooseTunesIfAGameBegins(state, audio);
+        if (tunes.chosen) {
+            // A new game's tune files open without the lock: a slow one must not stop the tick.
+            guard.unlock();
+            openGameTunes(tunes, audio);
+            guard.lock();
+        }
+        finishScreenChange(state, assets, audio, reloadTextures, std::move(tunes));
         fadeAlpha = state.tick.fadeAlpha;
     }
     if (fadeAlpha != 0) drawFade(fadeAlpha);

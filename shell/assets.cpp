@@ -1,9 +1,9 @@
 #include "shell/assets.h"
 
+#include "shell/binary_io.h"
 #include "shell/paths.h"
 
 #include <cstdio>
-#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -176,9 +176,7 @@ void loadEntry(const AssetEntry& entry, LoadReporter report, const fs::path& gam
 bool canOpen(const fs::path& gameFolder, const std::string& spelled)
 {
     std::optional<fs::path> path = resolvePath(spelled, gameFolder);
-    std::error_code error;
-    if (!path || !fs::is_regular_file(*path, error)) return false;
-    return std::ifstream(*path, std::ios::binary).is_open();
+    return path && openRegularFile(*path) != nullptr;
 }
 } // namespace
 
@@ -191,6 +189,8 @@ std::vector<AssetEntry> assetManifest(Assets& assets)
     addNumbers(assets, entries);
     return entries;
 }
+
+bool ballDesignFound(const fs::path& gameFolder) { return canOpen(gameFolder, formatted("data/ball%04d.bmp", 0)); }
 
 void loadAssetModels(Assets& assets, int16_t& ballChoice, LoadReporter report, const fs::path& gameFolder)
 {

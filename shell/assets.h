@@ -107,6 +107,10 @@ struct AssetEntry {
 inline constexpr size_t kEntriesBeforeBalls = 78;
 std::vector<AssetEntry> assetManifest(Assets& assets);
 
+// Whether data/ball0000.bmp is there: the game cannot run without a ball design, and
+// says so before it loads (and reports, one by one) the models of a missing data folder.
+bool ballDesignFound(const std::filesystem::path& gameFolder = ".");
+
 // Creates and loads every model of the manifest (before any window exists), the
 // balls by probing data/ball%04d.bmp. A ballChoice not below ballCount becomes 0.
 // File names are resolved inside gameFolder ignoring case.

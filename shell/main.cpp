@@ -73,9 +73,10 @@ int main(int, char**)
     GameState& state = shared->state;
     loadUserOptions(pathForSpelling(kUserOptionsFile), state.options);
 
+    // The game always shows a chosen ball; without any ball design it cannot run. Asked
+    // first, so a missing data folder gives this one box, not one per model.
     auto assets = std::make_unique<Assets>();
-    loadAssetModels(*assets, state.options.ballChoice, reportModelFailureInBox);
-    // The game always shows a chosen ball; without any ball design it cannot run.
+    if (ballDesignFound()) loadAssetModels(*assets, state.options.ballChoice, reportModelFailureInBox);
     if (assets->ballCount == 0) {
         showMessageBox("Error", "No ball design was found: the game needs at least data/ball0000.bmp.");
         SDL_Quit();

@@ -6,6 +6,7 @@
 #include "shell/window.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -26,9 +27,21 @@ ConfigLaunch runConfigProgram(const std::filesystem::path& program)
 }
 
 namespace {
-std::optional<std::vector<uint8_t>> readSettingsFile()
+struct SettingsRead {
+    std::optional<std::vector<uint8_t>> bytes;
+    std::string refusal; // set when the file is there but was not read
+};
+
+SettingsRead readSettingsFile()
 {
-    return readFileBytes(pathForSpelling(kDisplaySettingsFile), kDisplaySettingsSize);
+    SettingsRead read;
+    const std::filesystem::path path = pathForSpelling(kDisplaySettingsFile);
+    read.bytes = readFileBytes(path, kDisplaySettingsSize, &read.refusal);
+    if (!read.refusal.empty()) {
+        std::fprintf(stderr, "kegrush: %s is not read (%s); the default mode is used\n", path.c_str(),
+                     read.refusal.c_str());
+    }
+    return read;
 }
 } // namespace
 
@@ -36,8 +49,10 @@ OpenedDisplay openDisplay(const std::string& title, const std::filesystem::path&
 {
     OpenedDisplay opened;
     opened.settings = defaultDisplaySettings();
-    std::optional<std::vector<uint8_t>> bytes = readSettingsFile();
-    if (!bytes) {
+    SettingsRead read = readSettingsFile();
+    // The dialog is for a first start; a file that is there but unreadable is
+    // treated like a damaged one, with the defaults.
+    if (!read.bytes && read.refusal.empty()) {
         switch (runConfigProgram(configProgram)) {
         case ConfigLaunch::CouldNotStart:
             showMessageBox(kConfigErrorCaption, "Error executing config program");
@@ -48,9 +63,9 @@ OpenedDisplay openDisplay(const std::string& title, const std::filesystem::path&
         case ConfigLaunch::Finished:
             break;
         }
-        bytes = readSettingsFile();
+        read = readSettingsFile();
     }
-    if (bytes) opened.settings = parseDisplaySettings(*bytes);
+    if (read.bytes) opened.settings = parseDisplaySettings(*read.bytes);
 
     const DisplaySettings& s = opened.settings;
     opened.windowCreated = createGameWindow(title, s.width, s.height, s.bits, s.refresh);

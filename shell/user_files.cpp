@@ -5,6 +5,8 @@
 
 #include "shell/binary_io.h"
 
+#include <cstdio>
+
 namespace {
 template <size_t N>
 void readRow(ByteReader& reader, std::array<int16_t, N>& row, int16_t lowest, int16_t highest)
@@ -44,6 +46,18 @@ void orderByFinalTotal(HighScoreTable& table)
         table.highScoreTotals[e] = read.highScoreTotals[rows[e]];
         table.highScoreSplits[e] = read.highScoreSplits[rows[e]];
     }
+}
+
+// A missing file is the first start; one that is there but cannot be read is worth
+// a line, since its values are lost at the next save.
+std::optional<std::vector<uint8_t>> readUserFile(const std::filesystem::path& path, size_t size)
+{
+    std::string refusal;
+    std::optional<std::vector<uint8_t>> bytes = readFileBytes(path, size, &refusal);
+    if (!bytes && !refusal.empty()) {
+        std::fprintf(stderr, "kegrush: %s is not read (%s); the defaults stay\n", path.c_str(), refusal.c_str());
+    }
+    return bytes;
 }
 } // namespace
 
@@ -110,7 +124,7 @@ std::vector<uint8_t> highScoreBytes(const HighScoreTable& table)
 
 void loadUserOptions(const std::filesystem::path& path, UserOptions& options)
 {
-    if (std::optional<std::vector<uint8_t>> bytes = readFileBytes(path, kUserOptionsSize)) readUserOptions(*bytes, options);
+    if (std::optional<std::vector<uint8_t>> bytes = readUserFile(path, kUserOptionsSize)) readUserOptions(*bytes, options);
 }
 
 bool saveUserOptions(const std::filesystem::path& path, const UserOptions& options)
@@ -121,7 +135,7 @@ bool saveUserOptions(const std::filesystem::path& path, const UserOptions& optio
 void loadHighScores(const std::filesystem::path& path, HighScoreTable& table)
 {
     table = defaultHighScores();
-    if (std::optional<std::vector<uint8_t>> bytes = readFileBytes(path, kHighScoreFileSize)) readHighScores(*bytes, table);
+    if (std::optional<std::vector<uint8_t>> bytes = readUserFile(path, kHighScoreFileSize)) readHighScores(*bytes, table);
 }
 
 bool saveHighScores(const std::filesystem::path& path, const HighScoreTable& table)

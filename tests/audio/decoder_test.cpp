@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 const std::filesystem::path kAudio = std::filesystem::path(KEGRUSH_TESTDATA) / "audio";
@@ -81,6 +83,26 @@ TEST(Decoder, PublicFilesDecodeToTheirRealLengthOrAreRefused)
         const double mixFrames = double(expected.frames) * kMixRate / expected.rate;
         EXPECT_NEAR(double(sound->frames()), mixFrames, 2.0 + mixFrames * 1e-4);
     }
+}
+
+// FFmpeg opening a FIFO waits for a writer for ever; the alarm turns a hang into a failure.
+TEST(Decoder, AFifoOrAFolderIsRefusedWithoutWaiting)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("kegrush-fifo-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "tune.wma");
+    ASSERT_EQ(::mkfifo((folder / "effect.wav").c_str(), 0644), 0);
+    ::alarm(20);
+    for (const char* name : {"effect.wav", "tune.wma"}) {
+        SCOPED_TRACE(name);
+        std::string why;
+        EXPECT_FALSE(decodeSoundFile(folder / name, &why));
+        EXPECT_NE(why.find("not a regular file"), std::string::npos) << why;
+        why.clear();
+        EXPECT_EQ(StreamDecoder::open(folder / name, &why), nullptr);
+        EXPECT_NE(why.find("not a regular file"), std::string::npos) << why;
+    }
+    ::alarm(0);
+    std::filesystem::remove_all(folder);
 }
 
 TEST(Decoder, MonoGoesToBothSidesAtFullLevel)

@@ -14,6 +14,9 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 QByteArray bytesOf(std::initializer_list<int> values)
@@ -299,6 +302,59 @@ private slots:
         QVERIFY(dialog.writeFailed());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(!QFile::exists(missing));
+    }
+
+    // A FIFO under the name would hang a plain open; the alarm turns a hang into a failure.
+    void fifoGivesTheDefaultsWithoutWaiting()
+    {
+        const QByteArray name = QFile::encodeName(settingsPath_);
+        QCOMPARE(::mkfifo(name.constData(), 0644), 0);
+        ::alarm(20);
+        const DialogValues read = readSettingsFile(settingsPath_);
+        ::alarm(0);
+        ::unlink(name.constData());
+        QCOMPARE(read, DialogValues{});
+    }
+
+    void replacedFileKeepsItsModeAndOwner()
+    {
+        writeFile(settingsPath_, settingsBytes(0, 0, 0, 0));
+        const QByteArray name = QFile::encodeName(settingsPath_);
+        const bool root = ::geteuid() == 0;
+        const uid_t owner = root ? 65534 : ::geteuid();
+        if (root) QCOMPARE(::chown(name.constData(), owner, 65534), 0);
+        QCOMPARE(::chmod(name.constData(), 0444), 0);
+        QVERIFY(writeSettingsFile(settingsPath_, DialogValues{1, 2, 1, 3}));
+        struct stat after {};
+        QCOMPARE(::stat(name.constData(), &after), 0);
+        QCOMPARE(after.st_mode & 07777, mode_t{0444});
+        QCOMPARE(after.st_uid, owner);
+        QCOMPARE(readFile(settingsPath_), settingsBytes(1, 2, 1, 3));
+    }
+
+    // A player who may write the file but not the folder (as root, the write is done by
+    // nobody, since root may write any folder).
+    void readOnlyFolderGetsAWritableFileRewrittenInPlace()
+    {
+        writeFile(settingsPath_, settingsBytes(0, 0, 0, 0));
+        const QByteArray folder = QFile::encodeName(folder_.path());
+        QCOMPARE(::chmod(QFile::encodeName(settingsPath_).constData(), 0666), 0);
+        QCOMPARE(::chmod(folder.constData(), 0555), 0);
+        bool written = false;
+        if (::geteuid() != 0) {
+            written = writeSettingsFile(settingsPath_, DialogValues{1, 4, 0, 7});
+        } else if (const pid_t child = ::fork(); child == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+            ::_exit(writeSettingsFile(settingsPath_, DialogValues{1, 4, 0, 7}) ? 0 : 1);
+        } else {
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            written = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        }
+        ::chmod(folder.constData(), 0700);
+        QVERIFY(written);
+        QCOMPARE(readFile(settingsPath_), settingsBytes(1, 4, 0, 7));
+        QCOMPARE(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{kSettingsFileName});
     }
 
     // The game finds "vxl.cfg" as readily as "VXL.cfg"; the dialog must edit that

@@ -13,6 +13,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 import gamekit  # noqa: E402
+import playkit  # noqa: E402
 
 GAME_DIR = os.environ["KEGRUSH_GAME_DIR"]
 SOUND_OFF = gamekit.display_settings(sound=0, resolution=2, depth=1, refresh=7)
@@ -159,6 +160,77 @@ class BadInput(unittest.TestCase):
         self.assertEqual(code, 1)
         self.assertFalse(self.folder.exists("user.cfg"), "nothing is written by a game that never ran")
 
+    def fifo(self, name):
+        path = self.folder.file(name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        if os.path.lexists(path):
+            os.remove(path)
+        os.mkfifo(path)
+
+    def test_fifos_in_place_of_start_up_files_are_refused_without_a_hang(self):
+        # Opening a FIFO the ordinary way waits for a writer that never comes; each
+        # case is bounded by the wait for the window. A picture that does not load
+        # leaves its material plain without a word.
+        for name, sound, said in [("VXL.cfg", SOUND_OFF, True), ("user.cfg", SOUND_OFF, True),
+                                  ("highscor.dat", SOUND_OFF, True), ("data/BallShine.bmp", SOUND_OFF, False),
+                                  ("data/sound/ButtonOver.wav", SOUND_ON, True),
+                                  ("Tunes/Song04-1.wma", SOUND_ON, True)]:
+            with self.subTest(name):
+                # A fresh folder each time: a FIFO left by a failed case would hang the
+                # test's own writes.
+                self.stop_left_over_game()
+                self.folder.remove()
+                self.folder = gamekit.GameFolder(GAME_DIR)
+                if name != "VXL.cfg":
+                    self.folder.write("VXL.cfg", sound)
+                self.fifo(name)
+                self.start(DISK_AUDIO)
+                window = gamekit.find_window("Kegrush")
+                self.assertIsNotNone(window, "no game window appeared")
+                err = self.run_to_title_and_close()
+                if said:
+                    self.assertIn("not a regular file", err)
+                if name == "VXL.cfg":
+                    self.assertNotIn("config", err, "the dialog is started only when the file is missing")
+                if name in ("user.cfg", "highscor.dat"):
+                    self.assertEqual(len(self.folder.read(name)), 6 if name == "user.cfg" else 520)
+
+    def test_a_fifo_in_place_of_a_model_is_reported_and_the_game_goes_on(self):
+        self.folder.write("VXL.cfg", SOUND_OFF)
+        self.fifo("data/Pin.ms3d")
+        self.start()
+        self.assertTrue(gamekit.dismiss_message_box("Error"), "the model's message box did not go")
+        err = self.run_to_title_and_close()
+        self.assertIn("Pin.ms3d", err)
+
+    def test_a_fifo_as_the_only_tune_leaves_the_game_playing_and_escape_working(self):
+        self.folder.write("VXL.cfg", SOUND_ON)
+        shutil.rmtree(self.folder.file("Tunes"), ignore_errors=True)
+        os.makedirs(self.folder.file("Tunes"))
+        self.fifo("Tunes/only.wma")
+        self.start(DISK_AUDIO)
+        window = gamekit.find_window("Kegrush")
+        self.assertIsNotNone(window, "no game window appeared")
+        self.assertTrue(gamekit.wait_drawn())
+        playkit.start_a_game()
+        playkit.key("Escape")  # back to the title, through the fade the tick runs
+        time.sleep(2)
+        code, _, err = gamekit.close_and_wait(window, self.game, timeout=20)
+        self.assertEqual(code, 0, err)
+        self.assertIn("only.wma", err)
+
+    def test_a_game_folder_without_data_shows_one_box_and_stops(self):
+        self.folder.remove()
+        self.folder = gamekit.GameFolder(GAME_DIR, with_data=False)
+        self.folder.write("VXL.cfg", SOUND_OFF)
+        self.start()
+        self.assertTrue(gamekit.dismiss_message_box("Error"), "no message box, or it did not go")
+        code, _, err = gamekit.wait_exit(self.game, timeout=15)
+        boxes = [line for line in err.splitlines() if line.startswith("Error: ")]
+        self.assertEqual(code, 1, "\n".join(boxes[:5]))
+        self.assertEqual(len(boxes), 1, "\n".join(boxes[:5]))
+        self.assertIn("ball design", boxes[0])
+
     def test_missing_sounds_and_unplayable_tunes_leave_the_game_running_silently(self):
         self.folder.write("VXL.cfg", SOUND_ON)
         shutil.rmtree(self.folder.file("data/sound"), ignore_errors=True)
@@ -194,6 +266,26 @@ class BadInput(unittest.TestCase):
         self.assertEqual(self.folder.read("user.cfg"), bytes([3, 0, 4, 0, 0, 0]))
         self.assertEqual(self.folder.read("highscor.dat"), scores)
         self.assertEqual(sorted(n for n in os.listdir(self.folder.path) if n.endswith(".tmp")), [])
+
+
+    def test_a_read_only_game_folder_with_writable_files_gets_the_new_values(self):
+        self.folder.write("VXL.cfg", SOUND_OFF)
+        self.folder.write("user.cfg", bytes([3, 0, 4, 0, 0, 0]))
+        self.folder.write("highscor.dat", gamekit.default_high_scores())
+        self.start(user=as_nobody)
+        window = gamekit.find_window("Kegrush")
+        self.assertIsNotNone(window)
+        self.assertTrue(gamekit.wait_drawn())
+        playkit.key("F1")  # house size 3 becomes 4 (held a moment, so a frame sees it)
+        for name in ("user.cfg", "highscor.dat"):
+            os.chmod(self.folder.file(name), 0o666)
+        os.chmod(self.folder.path, 0o555)
+        code, _, err = gamekit.close_and_wait(window, self.game)
+        self.assertEqual(code, 0, err)
+        self.assertEqual(self.folder.read("user.cfg"), bytes([4, 0, 4, 0, 0, 0]))
+        for name in ("user.cfg", "highscor.dat"):
+            status = os.stat(self.folder.file(name))
+            self.assertEqual((status.st_mode & 0o7777, status.st_uid), (0o666, os.getuid()), name)
 
 
 if __name__ == "__main__":

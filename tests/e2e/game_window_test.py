@@ -48,7 +48,7 @@ class GameWindow(unittest.TestCase):
         self.assertEqual(code, 0, err)
         self.assertEqual(self.folder.read("user.cfg"), bytes([1, 0, 2, 0, 0, 0]))
         self.assertEqual(self.folder.read("highscor.dat"), gamekit.default_high_scores())
-        self.assertFalse(self.folder.exists("VXL.cfg.tmp") or self.folder.exists("user.cfg.tmp"))
+        self.assertEqual([n for n in os.listdir(self.folder.path) if n.endswith(".tmp")], [], "a temporary is left")
 
     def test_existing_user_files_are_read_and_written_back(self):
         self.folder.write("VXL.cfg", gamekit.display_settings(sound=0, resolution=2, depth=1, refresh=7))

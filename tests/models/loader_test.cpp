@@ -210,6 +210,10 @@ TEST(Ms3dLoader, MissingFileIsReportedWithItsPath)
     testing::internal::CaptureStderr();
     EXPECT_FALSE(model.load("/nonexistent/x.ms3d"));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string(kCouldNotOpenText) + "\n");
+
+    // Something that is there but no file says what it is.
+    EXPECT_FALSE(model.load("/", [](const std::string&, const std::string& text) { reportedText = text; }));
+    EXPECT_EQ(reportedText, std::string(kCouldNotOpenText) + " (not a regular file but a folder)");
 }
 
 TEST(Ms3dLoader, RunningOutOfMemoryRefusesTheFileInsteadOfAborting)

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <algorithm>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -309,7 +310,22 @@ struct PlayedSound {
 class RecordingAudio final : public Audio {
 public:
     std::vector<PlayedSound> played;
-    SoundHandle loadSound(const std::string&, SoundKind, int, uint32_t) override { return 0; }
+    // Set by a test: each load asks another thread whether this lock is free.
+    std::mutex* stateLock = nullptr;
+    int loadsWithTheLockFree = 0;
+    int loadsWithTheLockHeld = 0;
+    SoundHandle loadSound(const std::string&, SoundKind, int, uint32_t) override
+    {
+        if (stateLock) {
+            const bool free = std::async(std::launch::async, [this] {
+                                  if (!stateLock->try_lock()) return false;
+                                  stateLock->unlock();
+                                  return true;
+                              }).get();
+            ++(free ? loadsWithTheLockFree : loadsWithTheLockHeld);
+        }
+        return 0;
+    }
     void playSound(int index, int volume, int pan) override { played.push_back({index, volume, pan}); }
     void stopSound(int) override {}
     void freeStream(SoundHandle) override {}
@@ -342,6 +358,26 @@ protected:
     FrameView view;
 };
 } // namespace
+
+// Opening a tune reads its file, which may take long (or, with a file that never
+// answers, for ever): a new game's tunes open with the state lock free, so the tick
+// goes on; the game's music still starts in that frame.
+TEST_F(FrameCycle, ANewGamesTunesOpenWithTheStateLockFree)
+{
+    state->delivery.onTitle = 0;
+    state->screen.ballTextureSwapPending = 1;
+    state->music.musicFilePaths = std::make_shared<std::vector<std::string>>(
+        std::vector<std::string>{".\\Tunes\\a.wma", ".\\Tunes\\b.wma", ".\\Tunes\\c.wma"});
+    state->music.musicFileCount = 3;
+    state->music.playlistSize = 3;
+    state->music.trackUsed.assign(3, 0);
+    audio.stateLock = &lock;
+    frame();
+    EXPECT_EQ(audio.loadsWithTheLockFree, 3);
+    EXPECT_EQ(audio.loadsWithTheLockHeld, 0);
+    EXPECT_EQ(state->screen.ballTextureSwapPending, 0);
+    EXPECT_EQ(state->music.musicPlaying, 1);
+}
 
 // The hover test runs once a frame on the live title state: the hovered main button,
 // its grow target, ButtonOver only when the hovered button changes; drawn where the

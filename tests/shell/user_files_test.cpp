@@ -4,6 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 std::vector<uint8_t> i16s(std::initializer_list<int16_t> values)
 {
@@ -133,14 +140,47 @@ TEST(HighScores, OutOfRangeValuesCountAsNotBowled)
     EXPECT_EQ(loaded.highScoreSplits[0][1], 1);
 }
 
+std::vector<std::string> temporariesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() == ".tmp") names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+// Runs `write` as a player without root's right to write anywhere (when the test runs
+// as root) and returns what it returned.
+bool asAnOrdinaryUser(const std::function<bool()>& write)
+{
+    if (::geteuid() != 0) return write();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(2);
+        ::_exit(write() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 TEST(AtomicWrite, FailedWriteLeavesThePreviousFileWhole)
 {
     TempFolder folder;
     ASSERT_TRUE(saveUserOptions(folder / "user.cfg", UserOptions{3, 3, 3}));
-    // A folder where the temporary file must go makes the write fail, even for root.
-    std::filesystem::create_directory(folder / "user.cfg.tmp");
-    EXPECT_FALSE(saveUserOptions(folder / "user.cfg", UserOptions{0, 0, 0}));
+    // A file size limit below the new contents makes the write fail, even for root.
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous {};
+    ::getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit small = previous;
+    small.rlim_cur = 3;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const bool saved = saveUserOptions(folder / "user.cfg", UserOptions{0, 0, 0});
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    EXPECT_FALSE(saved);
     EXPECT_EQ(readAll(folder / "user.cfg"), (std::vector<uint8_t>{3, 0, 3, 0, 3, 0}));
+    EXPECT_EQ(temporariesIn(folder.path()), std::vector<std::string>{});
 }
 
 TEST(AtomicWrite, ReplacesTheFileAndLeavesNoTemporary)
@@ -149,6 +189,101 @@ TEST(AtomicWrite, ReplacesTheFileAndLeavesNoTemporary)
     folder.write("highscor.dat", "old contents that are longer than six bytes");
     ASSERT_TRUE(saveUserOptions(folder / "highscor.dat", UserOptions{}));
     EXPECT_EQ(readAll(folder / "highscor.dat").size(), 6u);
-    EXPECT_FALSE(std::filesystem::exists(folder / "highscor.dat.tmp"));
+    EXPECT_EQ(temporariesIn(folder.path()), std::vector<std::string>{});
+}
+
+TEST(AtomicWrite, ALinkPlantedWhereTheTemporaryUsedToGoIsNotFollowed)
+{
+    TempFolder folder;
+    const std::filesystem::path victim = folder.write("elsewhere/precious", "not to be touched");
+    std::filesystem::create_symlink(victim, folder / "user.cfg.tmp");
+    ASSERT_TRUE(saveUserOptions(folder / "user.cfg", UserOptions{4, 0, 7}));
+    EXPECT_EQ(readAll(victim), (std::vector<uint8_t>{'n', 'o', 't', ' ', 't', 'o', ' ', 'b', 'e', ' ', 't', 'o', 'u',
+                                                     'c', 'h', 'e', 'd'}));
+    EXPECT_FALSE(std::filesystem::is_symlink(folder / "user.cfg"));
+    EXPECT_EQ(readAll(folder / "user.cfg"), (std::vector<uint8_t>{4, 0, 0, 0, 7, 0}));
+}
+
+TEST(AtomicWrite, TheReplacedFileKeepsItsModeAndItsOwner)
+{
+    TempFolder folder;
+    const std::filesystem::path file = folder.write("highscor.dat", "old");
+    const bool root = ::geteuid() == 0;
+    const uid_t owner = root ? 65534 : ::geteuid();
+    const gid_t group = root ? 65534 : ::getegid();
+    if (root) {
+        ASSERT_EQ(::chown(file.c_str(), owner, group), 0);
+    }
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+
+    ASSERT_TRUE(saveHighScores(file, defaultHighScores()));
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, 0444u);
+    EXPECT_EQ(after.st_uid, owner);
+    EXPECT_EQ(after.st_gid, group);
+    EXPECT_EQ(readAll(file), highScoreBytes(defaultHighScores()));
+}
+
+TEST(AtomicWrite, AReadOnlyFolderWithAWritableFileGetsTheFileRewrittenInPlace)
+{
+    TempFolder folder;
+    const std::filesystem::path file = folder.write("highscor.dat", std::string(520, 'x'));
+    ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
+    HighScoreTable table = defaultHighScores();
+    table.highScoreTotals[0][9] = 299;
+
+    const bool saved = asAnOrdinaryUser([&] { return saveHighScores(file, table); });
+    ::chmod(folder.path().c_str(), 0755);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(readAll(file), highScoreBytes(table));
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, 0666u);
+    EXPECT_EQ(after.st_uid, ::geteuid());
+    EXPECT_EQ(temporariesIn(folder.path()), std::vector<std::string>{});
+}
+
+// Each name below would make a plain open wait for ever or read without end; the
+// alarm turns such a hang into a failure.
+TEST(OutsideFiles, OnlyRegularFilesAreReadAndOpeningNeverWaits)
+{
+    TempFolder folder;
+    folder.write("plain", "abc");
+    std::filesystem::create_symlink(folder / "plain", folder / "link");
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0644), 0);
+    std::filesystem::create_directory(folder / "folder");
+    struct Case {
+        std::filesystem::path path;
+        bool read;
+        std::string refusal; // a part of it
+    };
+    const Case cases[] = {
+        {folder / "plain", true, ""},
+        {folder / "link", true, ""},
+        {folder / "missing", false, ""},
+        {folder / "fifo", false, "FIFO"},
+        {folder / "folder", false, "folder"},
+        {"/dev/zero", false, "character device"},
+    };
+    ::alarm(20);
+    for (const Case& c : cases) {
+        std::string refusal = "stale";
+        std::optional<std::vector<uint8_t>> bytes = readFileBytes(c.path, 1u << 20, &refusal);
+        EXPECT_EQ(bytes.has_value(), c.read) << c.path;
+        if (bytes) {
+            EXPECT_EQ(bytes->size(), 3u) << c.path;
+        }
+        if (c.refusal.empty()) {
+            EXPECT_EQ(refusal, "") << c.path;
+        } else {
+            EXPECT_NE(refusal.find(c.refusal), std::string::npos) << c.path << ": " << refusal;
+        }
+    }
+    UserOptions options{3, 4, 1};
+    loadUserOptions(folder / "fifo", options);
+    EXPECT_EQ(options.houseSize, 3);
+    ::alarm(0);
 }
 } // namespace
