@@ -3,10 +3,13 @@ stand-in is one flat quad whose colour is emission only (or one solid-colour tex
 so a test knows what colour a model shows and, through the same matrices the game
 sets up, where on the screen it stands."""
 import math
+import os
 import struct
 import subprocess
+import tempfile
+import time
 
-from gamekit import tiny_bmp
+from gamekit import screenshot, tiny_bmp
 
 WIDTH, HEIGHT = 1024, 768
 
@@ -140,6 +143,35 @@ class Picture:
                 if close(self.at(x, y), colour, tolerance):
                     hits.append((x, y))
         return hits
+
+
+def screen_shows(marks, tolerance=6):
+    """Whether the screen shows each colour at its pixel; marks: [((x, y), (r, g, b))]."""
+    fd, path = tempfile.mkstemp(suffix=".png")
+    os.close(fd)
+    try:
+        screenshot(path)
+        picture = Picture(path)
+        return all(close(picture.at(*p), rgb, tolerance) for p, rgb in marks)
+    finally:
+        os.remove(path)
+
+
+def wait_screen(marks, shown, timeout, steady=1, running=lambda: True):
+    """Waits until the screen shows the marks (shown) or no longer shows them, in
+    `steady` screenshots in a row (so that something sliding past does not count);
+    False when it did not happen within timeout seconds or the program stopped
+    running."""
+    end = time.time() + timeout
+    run = 0
+    while running():
+        run = run + 1 if screen_shows(marks) == shown else 0
+        if run >= steady:
+            return True
+        if time.time() >= end:
+            return False
+        time.sleep(0.2)
+    return False
 
 
 def close(pixel, colour, tolerance=12):
