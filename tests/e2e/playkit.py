@@ -2,7 +2,8 @@
 ball follow relative mouse motion, 0.05 screen units a pixel on the title screen.
 The menus are told from screenshots: their buttons are stand-in squares of one
 colour each (write_menu_stand_ins), so the tests wait for a menu at rest out of any
-fade instead of sleeping, and press again a key the game never saw."""
+fade instead of sleeping, and tap a key again when the screen shows the game never
+saw it."""
 import os
 import subprocess
 import time
@@ -25,14 +26,17 @@ def write_menu_stand_ins(folder):
         folder.write("data/%s.bmp" % name, sk.solid_bmp(BUTTON_PICTURES[name]))
 
 
-def button_mark(corner, name):
-    """A pixel in the lower left of a button's square, away from a cursor on its
-    middle, and the colour it shows at rest."""
-    return sk.project(sk.title_view(), (corner[0] + 0.8, corner[1] - 2.4, 0)), BUTTON_PICTURES[name]
+def button_marks(corner, name):
+    """Two pixels of a button's square, lower left and upper right (away from a cursor
+    on its middle), and the colour they show at rest: both show it only once the button
+    is within a small part of its side of its place."""
+    colour = BUTTON_PICTURES[name]
+    return [(sk.project(sk.title_view(), (corner[0] + dx, corner[1] + dy, 0)), colour)
+            for dx, dy in ((0.8, -2.4), (2.4, -0.8))]
 
 
-MAIN_MENU = [button_mark(main_button(0), "Button_Play"), button_mark(main_button(3), "Button_Quit")]
-BALL_PAGE = [button_mark((1, -6), "Button_Play")]
+MAIN_MENU = button_marks(main_button(0), "Button_Play") + button_marks(main_button(3), "Button_Quit")
+BALL_PAGE = button_marks((1, -6), "Button_Play")
 
 
 def running(game):
@@ -45,26 +49,28 @@ def ended(game):
 
 def wait_at_rest(marks, speed, what, game=None):
     """Waits for a menu at rest, in full colour: its slide and any fade are over."""
-    assert sk.wait_screen(marks, True, 60 * speed, steady=2, running=running(game)), \
+    assert sk.wait_screen(marks, True, 60 * speed, hold=0.5 * speed, running=running(game)), \
         "%s never came to rest%s" % (what, ended(game))
 
 
-def repeat_until_gone(action, marks, speed, what):
-    """Does the action (a key, a click) until the screen stops showing the marks: one
-    the game did not see (during a fade, or lost under load) is done again, as a
-    player would."""
+def tap_until_gone(name, marks, speed, what):
+    """Taps a key until the screen stops showing the marks. A tap can fall between two
+    of the game's frames under load and go unseen: it is tapped again once the screen
+    has shown for a long while that nothing happened, as a player would. (Holding the
+    key until the change shows is no answer: a slow frame can show it only after the
+    next screen has seen the key still down.)"""
     for _ in range(3):
-        action()
-        if sk.wait_screen(marks, False, 5 * speed):
+        key(name)
+        if sk.wait_screen(marks, False, 10 * speed):
             return
-    raise AssertionError("%s never left the screen" % what)
+    raise AssertionError("%s: %s never took it away" % (what, name))
 
 
 def quit_from_title(speed=1.0, game=None):
     """Escape on the title's main menu, once it is at rest: Quit through the menu's slide
     and the fade."""
     wait_at_rest(MAIN_MENU, speed, "the title's main menu", game)
-    repeat_until_gone(lambda: key("Escape"), MAIN_MENU, speed, "the title's main menu")
+    tap_until_gone("Escape", MAIN_MENU, speed, "the title's main menu")
 
 
 def move_relative(dx, dy):
@@ -94,10 +100,12 @@ def start_a_game(speed=1.0, game=None):
     its menu is at rest. `speed` stretches the waits for slow builds (sanitizers)."""
     wait_at_rest(MAIN_MENU, speed, "the title's main menu", game)
     cursor = move_cursor(TITLE_CURSOR, MAIN_PLAY)
-    repeat_until_gone(click, MAIN_MENU, speed, "the title's main menu")
+    time.sleep(0.2)
+    click()  # clicks are latched: one the tick has not yet sampled is not lost
     wait_at_rest(BALL_PAGE, speed, "the ball page", game)
     move_cursor(cursor, BALL_PAGE_PLAY)
-    repeat_until_gone(click, BALL_PAGE, speed, "the ball page")
+    time.sleep(0.2)
+    click()
 
 
 def bowl(speed=1.0):

@@ -92,7 +92,7 @@ def main():
         print("one delivery bowled")
 
         # The game fades to the title, whose main menu quits.
-        playkit.repeat_until_gone(lambda: playkit.key("Escape"), [(HINT_AT, HINTS[1])], SLOW, "the game")
+        playkit.tap_until_gone("Escape", [(HINT_AT, HINTS[1])], SLOW, "the game")
         playkit.quit_from_title(SLOW, game)
         code = exit_code(game, 60 * SLOW)
         assert code is not None, "Escape on the title did not end the game"

@@ -3,13 +3,13 @@ stand-in is one flat quad whose colour is emission only (or one solid-colour tex
 so a test knows what colour a model shows and, through the same matrices the game
 sets up, where on the screen it stands."""
 import math
-import os
 import struct
 import subprocess
-import tempfile
 import time
 
-from gamekit import screenshot, tiny_bmp
+from Xlib import X, display as xdisplay
+
+from gamekit import tiny_bmp
 
 WIDTH, HEIGHT = 1024, 768
 
@@ -145,32 +145,45 @@ class Picture:
         return hits
 
 
+def screen_colours(points):
+    """The (r, g, b) the screen shows at each point, read straight from the X server:
+    a few milliseconds, where a screenshot takes a good part of a second under load."""
+    d = xdisplay.Display()
+    try:
+        root = d.screen().root
+        colours = []
+        for x, y in points:
+            b, g, r = root.get_image(x, y, 1, 1, X.ZPixmap, 0xFFFFFFFF).data[:3]
+            colours.append((r, g, b))
+        return colours
+    finally:
+        d.close()
+
+
 def screen_shows(marks, tolerance=6):
     """Whether the screen shows each colour at its pixel; marks: [((x, y), (r, g, b))]."""
-    fd, path = tempfile.mkstemp(suffix=".png")
-    os.close(fd)
-    try:
-        screenshot(path)
-        picture = Picture(path)
-        return all(close(picture.at(*p), rgb, tolerance) for p, rgb in marks)
-    finally:
-        os.remove(path)
+    colours = screen_colours([p for p, _ in marks])
+    return all(close(got, rgb, tolerance) for got, (_, rgb) in zip(colours, marks))
 
 
-def wait_screen(marks, shown, timeout, steady=1, running=lambda: True):
-    """Waits until the screen shows the marks (shown) or no longer shows them, in
-    `steady` screenshots in a row (so that something sliding past does not count);
-    False when it did not happen within timeout seconds or the program stopped
-    running."""
+def wait_screen(marks, shown, timeout, hold=0.0, running=lambda: True):
+    """Waits until the screen shows the marks (shown) or no longer shows them, without a
+    break for `hold` seconds (so that something sliding past, caught in a slow frame,
+    does not count); False when it did not happen within timeout seconds or the program
+    stopped running."""
     end = time.time() + timeout
-    run = 0
+    since = None
     while running():
-        run = run + 1 if screen_shows(marks) == shown else 0
-        if run >= steady:
-            return True
-        if time.time() >= end:
+        now = time.time()
+        if screen_shows(marks) == shown:
+            since = now if since is None else since
+            if now - since >= hold:
+                return True
+        else:
+            since = None
+        if now >= end:
             return False
-        time.sleep(0.2)
+        time.sleep(0.05)
     return False
 
 
