@@ -16,7 +16,7 @@ if [ ! -x "$binary" ] || [ -n "$(find "${sources[@]}" models/*.h shell/paths.h s
   clang++ -std=c++20 -O1 -g -I. -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
     -fno-omit-frame-pointer -ffp-contract=off "${sources[@]}" -o "$binary"
 fi
-testdata=${KEGRUSH_TESTDATA:-../shared/testdata}
+testdata=${KEGRUSH_TESTDATA:-tests/data}
 cp -n "$testdata"/ms3d/*.ms3d "$out/corpus/" 2>/dev/null || true
 export ASAN_OPTIONS=detect_leaks=1
 # Replay everything the corpus holds, then fuzz.

@@ -3,8 +3,8 @@ runs it against the TSan build, where a report ends the program with a non-zero
 code): Play, Play on the ball page, the fetch, a step sideways, the aim, power and
 spin meters stopped, the release, the roll, the pins counted and swept and the ball
 back on the return; then Escape to the title and Escape to quit. The sound is on,
-through SDL's disk driver. The instruction pictures are solid colours, so the
-screen tells which phase the game is in."""
+through SDL's disk driver. The instruction pictures and the menu buttons are solid
+colours, so the screen tells which phase the game is in and when a menu is at rest."""
 import os
 import subprocess
 import sys
@@ -66,6 +66,7 @@ def main():
         folder.write("VXL.cfg", gamekit.display_settings(sound=1, resolution=2, depth=1, refresh=7))
         for n, rgb in HINTS.items():
             folder.write("data/MouseGraphic_Inst%d.bmp" % n, sk.solid_bmp(rgb))
+        playkit.write_menu_stand_ins(folder)
         log = open(folder.file("game.log"), "wb")
         game = subprocess.Popen([folder.file("kegrush")], cwd="/", stdout=log, stderr=subprocess.STDOUT,
                                 env=dict(os.environ, SDL_AUDIODRIVER="disk", SDL_DISKAUDIODELAY="0",
@@ -73,7 +74,7 @@ def main():
         window = gamekit.find_window("Kegrush", timeout=60)
         assert window, "no game window"
         assert gamekit.wait_drawn(timeout=60), "the game drew nothing"
-        playkit.start_a_game(SLOW)
+        playkit.start_a_game(SLOW, game)
         wait_hint({1}, 30, "ready")
 
         playkit.click()  # the fetch
@@ -90,9 +91,9 @@ def main():
         wait_hint({1}, 60, "the lane ready again after the delivery")
         print("one delivery bowled")
 
-        playkit.key("Escape")  # the game fades to the title
-        time.sleep(4.0 * SLOW)
-        playkit.key("Escape")  # the main menu: Quit
+        # The game fades to the title, whose main menu quits.
+        playkit.tap_until_gone("Escape", [(HINT_AT, HINTS[1])], SLOW, "the game")
+        playkit.quit_from_title(SLOW, game)
         code = exit_code(game, 60 * SLOW)
         assert code is not None, "Escape on the title did not end the game"
         game = None

@@ -5,6 +5,9 @@ sets up, where on the screen it stands."""
 import math
 import struct
 import subprocess
+import time
+
+from Xlib import X, display as xdisplay
 
 from gamekit import tiny_bmp
 
@@ -140,6 +143,48 @@ class Picture:
                 if close(self.at(x, y), colour, tolerance):
                     hits.append((x, y))
         return hits
+
+
+def screen_colours(points):
+    """The (r, g, b) the screen shows at each point, read straight from the X server:
+    a few milliseconds, where a screenshot takes a good part of a second under load."""
+    d = xdisplay.Display()
+    try:
+        root = d.screen().root
+        colours = []
+        for x, y in points:
+            b, g, r = root.get_image(x, y, 1, 1, X.ZPixmap, 0xFFFFFFFF).data[:3]
+            colours.append((r, g, b))
+        return colours
+    finally:
+        d.close()
+
+
+def screen_shows(marks, tolerance=6):
+    """Whether the screen shows each colour at its pixel; marks: [((x, y), (r, g, b))]."""
+    colours = screen_colours([p for p, _ in marks])
+    return all(close(got, rgb, tolerance) for got, (_, rgb) in zip(colours, marks))
+
+
+def wait_screen(marks, shown, timeout, hold=0.0, running=lambda: True):
+    """Waits until the screen shows the marks (shown) or no longer shows them, without a
+    break for `hold` seconds (so that something sliding past, caught in a slow frame,
+    does not count); False when it did not happen within timeout seconds or the program
+    stopped running."""
+    end = time.time() + timeout
+    since = None
+    while running():
+        now = time.time()
+        if screen_shows(marks) == shown:
+            since = now if since is None else since
+            if now - since >= hold:
+                return True
+        else:
+            since = None
+        if now >= end:
+            return False
+        time.sleep(0.05)
+    return False
 
 
 def close(pixel, colour, tolerance=12):
