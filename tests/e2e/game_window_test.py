@@ -11,19 +11,7 @@ GAME_DIR = os.environ["KEGRUSH_GAME_DIR"]
 SHOTS = os.environ.get("KEGRUSH_SHOT_DIR")
 
 
-class GameWindow(unittest.TestCase):
-    def setUp(self):
-        self.folder = gamekit.GameFolder(GAME_DIR)
-        self.game = None
-
-    def tearDown(self):
-        if self.game:
-            # Left running only when a test stopped half-way: its output says why.
-            err = gamekit.stop_game(self.game)
-            if err:
-                print("what the game printed:\n" + err)
-        self.folder.remove()
-
+class GameWindow(gamekit.GameFolderTest):
     def test_opens_full_screen_renders_and_writes_user_files_on_close(self):
         self.folder.write("VXL.cfg", gamekit.display_settings(sound=0, resolution=2, depth=1, refresh=7))
         self.game = gamekit.start_game(self.folder)

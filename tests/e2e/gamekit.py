@@ -6,6 +6,7 @@ import struct
 import subprocess
 import tempfile
 import time
+import unittest
 
 from Xlib import X, display as xdisplay, protocol
 
@@ -310,3 +311,21 @@ def wait_exit(process, timeout=20.0, kill=True):
         process.kill()
         out, err = process.communicate()
         return None, out.decode(errors="replace"), err.decode(errors="replace")
+
+
+class GameFolderTest(unittest.TestCase):
+    """A test case with a fresh game folder (self.folder) and at most one running game
+    (self.game), which tearDown stops and reports if a test left it running half-way."""
+
+    game_dir = os.environ.get("KEGRUSH_GAME_DIR", "")
+
+    def setUp(self):
+        self.folder = GameFolder(self.game_dir)
+        self.game = None
+
+    def tearDown(self):
+        if self.game:
+            err = stop_game(self.game)
+            if err:
+                print("what the game printed:\n" + err)
+        self.folder.remove()

@@ -27,18 +27,7 @@ def limit_address_space():
     resource.setrlimit(resource.RLIMIT_AS, (LIMIT, LIMIT))
 
 
-class HostileSizes(unittest.TestCase):
-    def setUp(self):
-        self.folder = gamekit.GameFolder(GAME_DIR)
-        self.game = None
-
-    def tearDown(self):
-        if self.game:
-            err = gamekit.stop_game(self.game)
-            if err:
-                print("what the game printed:\n" + err)
-        self.folder.remove()
-
+class HostileSizes(gamekit.GameFolderTest):
     def test_huge_claims_are_refused_under_an_address_space_limit(self):
         self.folder.write("VXL.cfg", SOUND_ON)
         if os.path.isdir(os.path.join(GAME_DIR, "Tunes")):
