@@ -208,11 +208,12 @@ class BadInput(unittest.TestCase):
         shutil.rmtree(self.folder.file("Tunes"), ignore_errors=True)
         os.makedirs(self.folder.file("Tunes"))
         self.fifo("Tunes/only.wma")
+        playkit.write_menu_stand_ins(self.folder)  # the menus are told apart by their colours
         self.start(DISK_AUDIO)
         window = gamekit.find_window("Kegrush")
         self.assertIsNotNone(window, "no game window appeared")
         self.assertTrue(gamekit.wait_drawn())
-        playkit.start_a_game()
+        playkit.start_a_game(game=self.game)
         playkit.key("Escape")  # back to the title, through the fade the tick runs
         time.sleep(2)
         code, _, err = gamekit.close_and_wait(window, self.game, timeout=20)
