@@ -22,8 +22,8 @@ cd "$root/kegrush"
 
 # The programs and test binaries of the unit tests below, and nothing else.
 targets=(shell_tests physics_tests game_tests menus_tests flow_scoring_test flow_state_test flow_game_test
-         audio_decoder_tests audio_mixer_tests audio_playlist_tests models_tests models_gl_tests
-         kegrush-sim kegrush-modelview)
+         flow_replay_test audio_decoder_tests audio_mixer_tests audio_playlist_tests models_tests
+         models_texture_tests models_gl_tests golden_tables kegrush-sim kegrush-modelview)
 # Test binaries not built register as <target>_NOT_BUILT; render_gl_tests is a window
 # test of its own target, not built here.
 skipped='_NOT_BUILT$|^render_gl_tests$'
