@@ -241,8 +241,8 @@ def main():
         end = time.time() + 45
         left_ready = False
         while time.time() < end:
-            time.sleep(0.35)
-            picture = run.shot("cycle")
+            time.sleep(0.2)
+            picture = sk.grab_screen()  # the sweeper shows for a moment: a slow screenshot can miss it
             whole = (0, 0, sk.WIDTH, sk.HEIGHT)
             if sk.close(picture.at(*HINT_AT), HINTS[1], 8):
                 if left_ready:
@@ -251,12 +251,10 @@ def main():
                     break
             else:
                 left_ready = True
-            if not seen["ball rolling"]:
-                seen["ball rolling"] = len(picture.find(BALL, whole, 60, step=4)) > 3
-            if not seen["sweeper"]:
-                seen["sweeper"] = len(picture.find(ORANGE, whole, 6, step=4)) > 3
-            if not seen["sweeper"] and not seen["ball rolling"]:
-                os.remove(picture.path)  # only the pictures that show something are kept
+            for what, colour, tolerance in (("ball rolling", BALL, 60), ("sweeper", ORANGE, 6)):
+                if not seen[what] and len(picture.find(colour, whole, tolerance, step=4)) > 3:
+                    seen[what] = True
+                    sk.save_picture(picture, os.path.join(run.shots, "e2e-delivery-cycle-%s.png" % what.split()[0]))
         for what, was in seen.items():
             run.check(was, "cycle: the %s was never seen" % what)
         if run.check(back is not None, "the lane never became ready again"):

@@ -128,6 +128,15 @@ class Picture:
         self.width = WIDTH
         self.height = len(raw) // (3 * WIDTH)
 
+    @classmethod
+    def from_rgb(cls, raw):
+        picture = cls.__new__(cls)
+        picture.path = None
+        picture.raw = raw
+        picture.width = WIDTH
+        picture.height = len(raw) // (3 * WIDTH)
+        return picture
+
     def at(self, x, y):
         x = min(max(x, 0), self.width - 1)
         y = min(max(y, 0), self.height - 1)
@@ -143,6 +152,25 @@ class Picture:
                 if close(self.at(x, y), colour, tolerance):
                     hits.append((x, y))
         return hits
+
+
+def grab_screen():
+    """The whole screen as a Picture, read straight from the X server: tens of
+    milliseconds, where a screenshot through a file can take seconds on a busy machine
+    and miss what the game shows for only a moment."""
+    d = xdisplay.Display()
+    try:
+        data = d.screen().root.get_image(0, 0, WIDTH, HEIGHT, X.ZPixmap, 0xFFFFFFFF).data
+    finally:
+        d.close()
+    rgb = bytearray(WIDTH * HEIGHT * 3)
+    rgb[0::3], rgb[1::3], rgb[2::3] = data[2::4], data[1::4], data[0::4]  # the server keeps B, G, R, pad
+    return Picture.from_rgb(bytes(rgb))
+
+
+def save_picture(picture, path):
+    subprocess.run(["convert", "-size", "%dx%d" % (picture.width, picture.height), "-depth", "8", "rgb:-", path],
+                   input=picture.raw, check=True)
 
 
 def screen_colours(points):
