@@ -1,6 +1,6 @@
 #include "audio/decoder.h"
 
-#include "shell/binary_io.h"
+#include "base/binary_io.h"
 
 #include <algorithm>
 #include <array>

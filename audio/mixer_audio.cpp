@@ -1,7 +1,7 @@
 #include "audio/mixer_audio.h"
 
 #include "audio/decoder.h"
-#include "shell/paths.h"
+#include "base/paths.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -1,7 +1,7 @@
 #include "audio/playlist.h"
 
-#include "shell/paths.h"
-#include "shell/random.h"
+#include "base/paths.h"
+#include "base/random.h"
 
 #include <algorithm>
 #include <string_view>

@@ -1,7 +1,6 @@
 #include "audio/sound_bank.h"
 
 #include "audio/playlist.h"
-#include "shell/user_files.h"
 
 void loadStartupSounds(Audio& audio, MusicState& music)
 {
@@ -15,8 +14,8 @@ void loadStartupSounds(Audio& audio, MusicState& music)
     }
 }
 
-void startTitleMusic(Audio& audio, const MusicState& music, const UserOptions& options)
+void startTitleMusic(Audio& audio, const MusicState& music, int16_t musicVolume)
 {
-    audio.setStreamVolume(music.titleMusic, musicLevel(options.musicVolume));
+    audio.setStreamVolume(music.titleMusic, musicLevel(musicVolume));
     audio.playStream(music.titleMusic, true);
 }

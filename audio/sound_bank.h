@@ -6,7 +6,6 @@
 #include "audio/sound_ids.h"
 
 struct MusicState;
-struct UserOptions;
 
 struct StartupSound {
     const char* path; // spelled as the game's data names it; the resolver ignores case
@@ -63,4 +62,4 @@ inline constexpr std::array<StartupSound, SoundBankStartupCount> kStartupSounds{
 // music and the five start-up tunes).
 void loadStartupSounds(Audio& audio, MusicState& music);
 // The title music, looped, at the player's volume.
-void startTitleMusic(Audio& audio, const MusicState& music, const UserOptions& options);
+void startTitleMusic(Audio& audio, const MusicState& music, int16_t musicVolume);

@@ -6,7 +6,7 @@
 #include "audio/decoder.h"
 #include "audio/mixer_audio.h"
 #include "audio/sound_bank.h"
-#include "shell/paths.h"
+#include "base/paths.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "audio/audio.h"
-#include "game/headless_game.h"
+#include "headless/headless_game.h"
 
 namespace {
 void playWholeGame(benchmark::State& run, Strategy strategy)

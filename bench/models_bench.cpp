@@ -3,7 +3,8 @@
 // Run under Xvfb (xvfb-run -a): the texture and drawing cases need an OpenGL window.
 #include "models/gl_canvas.h"
 #include "models/ms3d_model.h"
-#include "shell/assets.h"
+#include "game/assets.h"
+#include "render/asset_textures.h"
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>

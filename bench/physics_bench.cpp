@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "audio/audio.h"
-#include "game/headless_lane.h"
+#include "headless/headless_lane.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;

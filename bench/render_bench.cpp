@@ -1,9 +1,10 @@
 // Draws game frames of fixed situations in a real window and prints the milliseconds
 // per frame: the bowler's view and the ball among scattering pins, at house sizes 0
 // to 4. With --shots FOLDER it writes a picture of every screen instead (PPM).
-#include "render/frame_view.h"
+#include "game/frame_view.h"
 #include "render/render.h"
-#include "render_scenes.h"
+#include "headless/frame_scenes.h"
+#include "render/asset_textures.h"
 #include "models/gl_canvas.h"
 #include "shell/window.h"
 
@@ -17,7 +18,7 @@ namespace {
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 
-double millisecondsPerFrame(RenderScenes& scenes, const FrameView& view, GlCanvas& canvas, int frames)
+double millisecondsPerFrame(FrameScenes& scenes, const FrameView& view, GlCanvas& canvas, int frames)
 {
     RendererState own;
     for (int i = 0; i < 10; ++i) { // warm-up
@@ -57,7 +58,7 @@ int main(int argc, char** argv)
         else if (!std::strcmp(argv[i], "--game") && i + 1 < argc) folder = argv[++i];
         else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::atoi(argv[++i]);
     }
-    RenderScenes scenes(folder);
+    FrameScenes scenes(folder);
     GlCanvas canvas(kWidth, kHeight, "render_bench");
     if (!canvas.ok()) {
         std::fprintf(stderr, "no OpenGL window: %s\n", canvas.error().c_str());
@@ -65,7 +66,7 @@ int main(int argc, char** argv)
     }
     initRenderState();
     resizeViewport(kWidth, kHeight);
-    scenes.loadTextures();
+    loadAllTextures(scenes.assets(), scenes.folder());
 
     if (!shots.empty()) {
         for (const NamedView& screen : scenes.everyScreen()) {

@@ -11,7 +11,7 @@
 #include "game/shot_replay.h"
 #include "game/throw.h"
 #include "physics/lane.h"
-#include "shell/assets.h"
+#include "game/assets.h"
 
 namespace {
 // Clicks set up a throw only while the ball waits for one: not down in the pit (between

@@ -35,10 +35,3 @@ using ReloadTextures = void (*)(Model& model);
 // back to the title, quit).
 void finishScreenChange(GameState& state, Assets& assets, Audio& audio, ReloadTextures reload = nullptr,
                         GameTunes tunes = {});
-
-// A bowler model without a usable animation (file missing, empty, no keyframes, a
-// length over a minute) gets a stand-in timing of 60 frames at 30 frames per second,
-// so the fetch and the run-up, which wait for frames 30 and 44, still end. Called
-// once after loading.
-void ensureBowlerAnimations(Assets& assets);
-bool hasUsableAnimation(const Model& model);

@@ -9,9 +9,9 @@
 #include "game/menus.h"
 #include "game/shot_replay.h"
 #include "game/game_state.h"
-#include "game/headless_lane.h"
+#include "headless/headless_lane.h"
 #include "physics/lane.h"
-#include "shell/assets.h"
+#include "game/assets.h"
 
 namespace {
 // The models that wear the ball's design and the designs found at start-up.
@@ -92,21 +92,3 @@ void finishScreenChange(GameState& state, Assets& assets, Audio& audio, ReloadTe
     state.tick.fadeOutDone = 0;
 }
 
-// The bowler's animations are a few seconds long; a length past a minute (a file's
-// frame rate near 0 gives one of 1e34 ms) would hold the fetch and the run-up for good.
-constexpr double kLongestBowlerAnimationMs = 60000;
-
-bool hasUsableAnimation(const Model& model)
-{
-    return model.totalTime > 0 && model.totalTime <= kLongestBowlerAnimationMs && model.totalFrames > 0;
-}
-
-void ensureBowlerAnimations(Assets& assets)
-{
-    for (Model* model : {static_cast<Model*>(&assets.bowlerModel), static_cast<Model*>(&assets.bowlerWithBallModel),
-                         static_cast<Model*>(&assets.bowlerGettingBallModel),
-                         static_cast<Model*>(&assets.bowlerGettingBallNoBallModel),
-                         static_cast<Model*>(&assets.bowlerExcitementModel),
-                         static_cast<Model*>(&assets.bowlerLetdownModel)})
-        if (!hasUsableAnimation(*model)) useStandInAnimation(*model);
-}

@@ -12,10 +12,10 @@
 #include "game/throw_state.h"
 #include "game/tick_state.h"
 #include "physics/lane_state.h"
-#include "shell/input_state.h"
-#include "shell/random.h"
-#include "shell/shell_state.h"
-#include "shell/user_files.h"
+#include "game/input.h"
+#include "base/random.h"
+#include "game/session.h"
+#include "game/user_files.h"
 
 // All game state in one plain aggregate, one record per subsystem, so the renderer
 // can copy what it draws under the state lock and tests can build any situation.

@@ -2,7 +2,7 @@
 #include <array>
 #include <cstdint>
 
-#include "shell/user_files.h"
+#include "game/user_files.h"
 
 struct GameState;
 

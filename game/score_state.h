@@ -2,7 +2,7 @@
 #include <array>
 #include <cstdint>
 
-#include "shell/user_files.h"
+#include "game/user_files.h"
 
 // One game's score sheet. Marks: -1 not bowled, 0..9 pins, 10 strike, 11 spare,
 // 12 miss. Split flags: 1 when the delivery left a split, else -1. Frame totals are

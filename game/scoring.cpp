@@ -10,7 +10,7 @@
 #include "game/model_animation.h"
 #include "game/pinsetter.h"
 #include "physics/lane.h"
-#include "shell/assets.h"
+#include "game/assets.h"
 
 namespace {
 constexpr int16_t kStrike = 10;

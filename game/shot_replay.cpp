@@ -9,9 +9,9 @@
 #include "game/scoring.h"
 #include "game/throw.h"
 #include "physics/lane.h"
-#include "shell/assets.h"
-#include "shell/binary_io.h"
-#include "shell/paths.h"
+#include "game/assets.h"
+#include "base/binary_io.h"
+#include "base/paths.h"
 
 namespace {
 constexpr int kDefaultVolume = -1;

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "shell/user_files.h"
+#include "game/user_files.h"
 
 struct GameState;
 struct Assets;

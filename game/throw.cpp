@@ -8,7 +8,7 @@
 #include "game/game_state.h"
 #include "game/model_animation.h"
 #include "game/shot_replay.h"
-#include "shell/assets.h"
+#include "game/assets.h"
 
 namespace {
 struct Footstep {

@@ -4,7 +4,7 @@
 #include "game/flow_steps.h"
 #include "game/game_state.h"
 #include "physics/step.h"
-#include "shell/assets.h"
+#include "game/assets.h"
 
 namespace {
 constexpr float kTwoPi = 6.2831855f;

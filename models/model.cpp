@@ -1,6 +1,6 @@
 #include "models/model.h"
 
-#include "shell/paths.h"
+#include "base/paths.h"
 
 #include <algorithm>
 #include <cmath>

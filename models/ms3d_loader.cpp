@@ -1,8 +1,8 @@
 #include "models/ms3d_format.h"
 #include "models/ms3d_model.h"
 
-#include "shell/binary_io.h"
-#include "shell/paths.h"
+#include "base/binary_io.h"
+#include "base/paths.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "models/texture.h"
 
-#include "shell/binary_io.h"
-#include "shell/paths.h"
+#include "base/binary_io.h"
+#include "base/paths.h"
 
 #include <GL/gl.h>
 #include <SDL.h>

@@ -4,7 +4,7 @@
 
 #include "game/game_state.h"
 #include "game/model_animation.h"
-#include "shell/assets.h"
+#include "game/assets.h"
 
 void initPhysicsConstants(GameState& state)
 {

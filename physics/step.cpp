@@ -9,7 +9,7 @@
 #include "physics/collisions.h"
 #include "physics/lane.h"
 #include "physics/pins.h"
-#include "shell/assets.h"
+#include "game/assets.h"
 
 namespace {
 // Every ordered pair of pins in play, lower index first as A: a touching pair is

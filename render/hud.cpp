@@ -1,8 +1,8 @@
 // The HUD over the game scene: the score sheet with the game-over panels, and the
 // mouse-instruction hint, in the camera's look-at space.
-#include "render/frame_view.h"
+#include "game/frame_view.h"
 #include "render/render.h"
-#include "shell/assets.h"
+#include "game/assets.h"
 
 #include <GL/gl.h>
 #include <cmath>

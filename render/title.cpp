@@ -2,9 +2,9 @@
 // page, the main menu on its arc and the cursor. The hover test runs on the live state
 // before the frame is copied (prepareFrame).
 #include "game/menus.h"
-#include "render/frame_view.h"
+#include "game/frame_view.h"
 #include "render/render.h"
-#include "shell/assets.h"
+#include "game/assets.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

@@ -1,6 +1,6 @@
 #include "shell/display_settings.h"
 
-#include "shell/binary_io.h"
+#include "base/binary_io.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "shell/keymap.h"
 
-#include "shell/input_state.h"
+#include "game/input.h"
 
 #include <SDL_keycode.h>
 

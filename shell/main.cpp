@@ -7,14 +7,15 @@
 #include "game/game_state.h"
 #include "game/tick.h"
 #include "physics/lane.h"
-#include "render/frame_cycle.h"
-#include "render/frame_view.h"
-#include "shell/assets.h"
+#include "shell/frame_cycle.h"
+#include "game/frame_view.h"
+#include "game/assets.h"
+#include "render/asset_textures.h"
 #include "shell/message_box.h"
 #include "shell/open_display.h"
-#include "shell/paths.h"
+#include "base/paths.h"
 #include "shell/tick_thread.h"
-#include "shell/user_files.h"
+#include "game/user_files.h"
 #include "shell/window.h"
 
 #include <SDL.h>
@@ -101,7 +102,7 @@ int main(int, char**)
     newGame(state);
     prepareLane(state, *assets);
     loadAllTextures(*assets);
-    startTitleMusic(*audio, state.music, state.options);
+    startTitleMusic(*audio, state.music, state.options.musicVolume);
     state.shell.tickStep = 4;
     initPhysicsConstants(state);
 

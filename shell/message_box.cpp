@@ -1,6 +1,8 @@
 #include "shell/message_box.h"
 
 #include <SDL.h>
+
+#include "models/ms3d_model.h"
 #include <cstdio>
 
 namespace {
@@ -19,4 +21,10 @@ void showMessageBox(const std::string& caption, const std::string& text)
             std::fprintf(stderr, "kegrush: the message box could not be shown: %s\n", SDL_GetError());
         }
     }
+}
+
+void reportModelFailureInBox(const std::string& path, const std::string& failure)
+{
+    reportToStandardError(path, failure);
+    showMessageBox("Error", "Couldn't load the model " + path);
 }

@@ -1,6 +1,6 @@
 #include "shell/window.h"
 
-#include "shell/input_state.h"
+#include "game/input.h"
 #include "shell/keymap.h"
 #include "shell/message_box.h"
 

@@ -9,10 +9,10 @@ cd "$(dirname "$0")/../.."
 seconds=${KEGRUSH_FUZZ_SECONDS:-60}
 out=build-fuzz
 mkdir -p "$out/corpus"
-sources=(models/ms3d_format.cpp models/ms3d_loader.cpp models/model.cpp shell/paths.cpp shell/binary_io.cpp
+sources=(models/ms3d_format.cpp models/ms3d_loader.cpp models/model.cpp base/paths.cpp base/binary_io.cpp
          tests/models/fuzz/ms3d_fuzz.cpp)
 binary="$out/ms3d_fuzz"
-if [ ! -x "$binary" ] || [ -n "$(find "${sources[@]}" models/*.h shell/paths.h shell/binary_io.h -newer "$binary")" ]; then
+if [ ! -x "$binary" ] || [ -n "$(find "${sources[@]}" models/*.h base/paths.h base/binary_io.h -newer "$binary")" ]; then
   clang++ -std=c++20 -O1 -g -I. -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
     -fno-omit-frame-pointer -ffp-contract=off "${sources[@]}" -o "$binary"
 fi

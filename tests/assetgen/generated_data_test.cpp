@@ -4,7 +4,7 @@
 #include "tools/assetgen/world/world.h"
 
 #include "models/ms3d_model.h"
-#include "shell/binary_io.h"
+#include "base/binary_io.h"
 #include "support/temp_folder.h"
 #include "tests/assetgen/regeneration.h"
 #include "tools/assetgen/common/vec.h"

@@ -5,9 +5,9 @@
 #include "tools/assetgen/interface/interface.h"
 
 #include "models/ms3d_model.h"
-#include "shell/assets.h"
-#include "shell/binary_io.h"
-#include "shell/paths.h"
+#include "game/assets.h"
+#include "base/binary_io.h"
+#include "base/paths.h"
 #include "support/temp_folder.h"
 #include "tests/assetgen/regeneration.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // Running a generator again into a fresh folder must give the very bytes the build wrote.
-#include "shell/binary_io.h"
+#include "base/binary_io.h"
 #include "support/temp_folder.h"
 
 #include <filesystem>

@@ -4,7 +4,6 @@
 #include "audio/playlist.h"
 #include "audio/sound_bank.h"
 #include "disk_output.h"
-#include "shell/user_files.h"
 #include "wav_fixture.h"
 
 #include <SDL.h>
@@ -285,9 +284,7 @@ TEST(Mixer, StartupListLoadsThroughTheResolverAndStartsTheTitleMusic)
     EXPECT_EQ(music.musicStreams[0], SoundHandle(SoundFirstTune + 1));
     EXPECT_EQ(music.musicStreams[1], 0u);
 
-    UserOptions options;
-    options.musicVolume = 3;
-    startTitleMusic(*audio, music, options);
+    startTitleMusic(*audio, music, 3);
     EXPECT_TRUE(audio->isStreamPlaying(music.titleMusic));
     audio->playSound(SoundTitleMusic, -1, 0); // a stream is not played as a sample
     EXPECT_EQ(audio->voicesPlaying(), 0);

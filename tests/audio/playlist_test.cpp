@@ -1,7 +1,7 @@
 // The folder scan, the random draw and the playlist's advance, over a recording fake.
 #include "audio/playlist.h"
 #include "fake_music_audio.h"
-#include "shell/random.h"
+#include "base/random.h"
 #include "support/temp_folder.h"
 
 #include <algorithm>

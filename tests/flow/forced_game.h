@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/game_state.h"
-#include "game/headless_game.h"
+#include "headless/headless_game.h"
 #include "game/scoring.h"
 #include "physics/lane.h"
 

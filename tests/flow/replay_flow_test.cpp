@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "game/headless_game.h"
+#include "headless/headless_game.h"
 #include "game/pinsetter.h"
 #include "game/scoring.h"
 #include "recording_sounds.h"

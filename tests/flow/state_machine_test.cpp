@@ -5,7 +5,7 @@
 #include "audio/sound_ids.h"
 #include "game/controls.h"
 #include "game/flow.h"
-#include "game/headless_game.h"
+#include "headless/headless_game.h"
 #include "game/pinsetter.h"
 #include "game/throw.h"
 #include "recording_sounds.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/audio.h"
-#include "game/headless_game.h"
+#include "headless/headless_game.h"
 
 namespace {
 struct GameCase {

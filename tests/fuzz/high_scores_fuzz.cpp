@@ -1,7 +1,7 @@
 // libFuzzer target for "highscor.dat": read over the default table, every mark stays
 // a mark the scoreboard has a model for and every total a score a game can reach;
 // the table written back reads back the same.
-#include "shell/user_files.h"
+#include "game/user_files.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,9 +3,9 @@
 // deliveries (so the fuzzer starts from records the replay accepts).
 #include "audio/audio.h"
 #include "game/game_state.h"
-#include "game/headless_lane.h"
+#include "headless/headless_lane.h"
 #include "game/shot_replay.h"
-#include "shell/user_files.h"
+#include "game/user_files.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -7,9 +7,9 @@
 // the sheet.
 #include "audio/audio.h"
 #include "game/game_state.h"
-#include "game/headless_lane.h"
+#include "headless/headless_lane.h"
 #include "game/shot_replay.h"
-#include "shell/binary_io.h"
+#include "base/binary_io.h"
 
 #include <cmath>
 #include <cstddef>

@@ -1,7 +1,7 @@
 // libFuzzer target for "user.cfg": whatever the bytes, the house size and the music
 // volume stay inside the button arrays they index, and what is written back reads
 // back the same.
-#include "shell/user_files.h"
+#include "game/user_files.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,11 +2,11 @@
 
 #include "game/flow.h"
 #include "game/game_state.h"
-#include "game/headless_game.h"
+#include "headless/headless_game.h"
 #include "game/high_scores.h"
 #include "game/menus.h"
 #include "game/tick.h"
-#include "shell/assets.h"
+#include "game/assets.h"
 #include "support/recording_audio.h"
 #include "support/temp_folder.h"
 

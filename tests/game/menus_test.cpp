@@ -10,7 +10,7 @@
 #include "game/game_state.h"
 #include "game/menus.h"
 #include "game/tick.h"
-#include "shell/assets.h"
+#include "game/assets.h"
 #include "support/recording_audio.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <limits>
 
 #include "audio/sound_ids.h"
-#include "game/headless_lane.h"
+#include "headless/headless_lane.h"
 #include "game/shot_replay.h"
 #include "game/throw.h"
 #include "physics/lane.h"
-#include "shell/binary_io.h"
+#include "base/binary_io.h"
 #include "support/recording_audio.h"
 #include "support/temp_folder.h"
 

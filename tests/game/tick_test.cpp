@@ -2,7 +2,7 @@
 
 #include "audio/audio.h"
 #include "game/flow.h"
-#include "game/headless_lane.h"
+#include "headless/headless_lane.h"
 #include "game/model_animation.h"
 #include "game/tick.h"
 #include "models/fixtures.h"

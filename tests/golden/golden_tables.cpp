@@ -10,8 +10,8 @@
 
 #include "audio/audio.h"
 #include "flow/recording_sounds.h"
-#include "game/headless_game.h"
-#include "game/headless_lane.h"
+#include "headless/headless_game.h"
+#include "headless/headless_lane.h"
 #include "physics/lane.h"
 
 namespace {

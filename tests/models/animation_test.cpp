@@ -1,6 +1,6 @@
 #include "fixtures.h"
 
-#include "shell/binary_io.h"
+#include "base/binary_io.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "fixtures.h"
 
-#include "shell/assets.h"
+#include "game/assets.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>

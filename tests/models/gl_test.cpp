@@ -4,7 +4,8 @@
 
 #include "models/gl_canvas.h"
 #include "models/texture.h"
-#include "shell/assets.h"
+#include "game/assets.h"
+#include "render/asset_textures.h"
 #include "support/temp_folder.h"
 
 #include <GL/gl.h>

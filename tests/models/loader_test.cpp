@@ -1,6 +1,6 @@
 #include "fixtures.h"
 
-#include "shell/binary_io.h"
+#include "base/binary_io.h"
 #include "support/address_limit.h"
 #include "support/temp_folder.h"
 

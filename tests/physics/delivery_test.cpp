@@ -3,7 +3,7 @@
 
 #include "audio/sound_ids.h"
 #include "game/flow_steps.h"
-#include "game/headless_lane.h"
+#include "headless/headless_lane.h"
 #include "game/throw.h"
 #include "physics/lane.h"
 #include "support/recording_audio.h"

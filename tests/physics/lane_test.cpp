@@ -5,7 +5,7 @@
 
 #include "audio/audio.h"
 #include "game/game_state.h"
-#include "game/headless_lane.h"
+#include "headless/headless_lane.h"
 #include "game/model_animation.h"
 #include "physics/lane.h"
 

@@ -12,7 +12,7 @@
 #include "audio/audio.h"
 #include "audio/playlist.h"
 #include "audio/sound_ids.h"
-#include "game/headless_game.h"
+#include "headless/headless_game.h"
 #include "support/temp_folder.h"
 
 namespace {

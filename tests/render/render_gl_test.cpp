@@ -6,11 +6,11 @@
 #include "audio/sound_ids.h"
 #include "game/menus.h"
 #include "game/throw.h"
-#include "render/frame_cycle.h"
-#include "render/frame_view.h"
+#include "shell/frame_cycle.h"
+#include "game/frame_view.h"
 #include "render/render.h"
 #include "flat_models.h"
-#include "shell/assets.h"
+#include "game/assets.h"
 #include "shell/window.h"
 
 #include <GL/gl.h>

@@ -1,9 +1,9 @@
 #include "audio/audio.h"
-#include "game/headless_game.h"
-#include "shell/input_state.h"
+#include "headless/headless_game.h"
+#include "game/input.h"
 #include "shell/keymap.h"
-#include "shell/shell_state.h"
-#include "shell/user_files.h"
+#include "game/session.h"
+#include "game/user_files.h"
 #include "shell/window.h"
 
 #include <SDL.h>

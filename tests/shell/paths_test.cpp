@@ -1,4 +1,4 @@
-#include "shell/paths.h"
+#include "base/paths.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "audio/audio.h"
 #include "game/game_state.h"
 #include "game/tick.h"
-#include "shell/assets.h"
+#include "game/assets.h"
 #include "shell/tick_thread.h"
 
 #include <gtest/gtest.h>

@@ -5,14 +5,14 @@
 #include "audio/audio.h"
 #include "game/flow.h"
 #include "game/flow_steps.h"
-#include "game/headless_lane.h"
+#include "headless/headless_lane.h"
 #include "game/model_animation.h"
 #include "game/scoring.h"
 #include "game/shot_replay.h"
 #include "game/throw.h"
 #include "game/tick.h"
 #include "physics/lane.h"
-#include "shell/assets.h"
+#include "game/assets.h"
 #include "shell/tick_thread.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "shell/binary_io.h"
-#include "shell/user_files.h"
+#include "base/binary_io.h"
+#include "game/user_files.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>

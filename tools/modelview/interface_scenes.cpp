@@ -3,12 +3,13 @@
 #include "png.h"
 
 #include "audio/audio.h"
-#include "game/headless_lane.h"
+#include "headless/headless_lane.h"
 #include "models/gl_canvas.h"
 #include "physics/quaternion.h"
-#include "render/frame_view.h"
+#include "game/frame_view.h"
 #include "render/render.h"
-#include "shell/assets.h"
+#include "game/assets.h"
+#include "render/asset_textures.h"
 #include "shell/window.h"
 
 #include <GL/gl.h>

@@ -8,7 +8,8 @@
 
 #include "models/gl_canvas.h"
 #include "models/ms3d_model.h"
-#include "shell/assets.h"
+#include "game/assets.h"
+#include "render/asset_textures.h"
 
 #include <CLI/CLI.hpp>
 #include <GL/gl.h>

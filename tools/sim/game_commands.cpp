@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "audio/audio.h"
-#include "game/headless_game.h"
+#include "headless/headless_game.h"
 #include "game/scoring.h"
 #include "physics/lane.h"
 

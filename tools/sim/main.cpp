@@ -17,7 +17,7 @@
 
 #include "audio/audio.h"
 #include "game_commands.h"
-#include "game/headless_lane.h"
+#include "headless/headless_lane.h"
 #include "physics/ball.h"
 #include "physics/lane.h"
 #include "replay_command.h"

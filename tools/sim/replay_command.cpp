@@ -5,9 +5,9 @@
 #include <iostream>
 
 #include "audio/audio.h"
-#include "game/headless_lane.h"
+#include "headless/headless_lane.h"
 #include "game/shot_replay.h"
-#include "shell/binary_io.h"
+#include "base/binary_io.h"
 
 ReplayCommand addReplayCommand(CLI::App& app)
 {

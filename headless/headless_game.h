@@ -8,7 +8,7 @@
 
 #include "game/game_state.h"
 #include "models/timer.h"
-#include "shell/assets.h"
+#include "game/assets.h"
 
 class Audio;
 

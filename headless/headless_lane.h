@@ -5,7 +5,7 @@
 
 #include "game/game_state.h"
 #include "models/timer.h"
-#include "shell/assets.h"
+#include "game/assets.h"
 
 class Audio;
 class Model;
@@ -22,10 +22,6 @@ struct ThrowInputs {
 
 // A hash of every ball and pin value, bit for bit: equal runs give equal hashes.
 uint64_t laneFingerprint(const LaneState& lane);
-
-// Until the bowler's model is loaded from its file: an animation of 60 frames at 30
-// frames per second, enough to time the run-up and the fetch.
-void useStandInAnimation(Model& model);
 
 // A lane with a fresh rack at rest on the deck and the ball in the bowler's hand, run
 // headless on simulated time: the bowler animations' clock advances by the tick step

@@ -1,4 +1,4 @@
-#include "render/frame_view.h"
+#include "game/frame_view.h"
 
 #include "game/controls.h"
 #include "game/game_state.h"

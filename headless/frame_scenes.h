@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "audio/audio.h"
-#include "game/headless_lane.h"
-#include "render/frame_view.h"
+#include "headless/headless_lane.h"
+#include "game/frame_view.h"
 
 // Fixed situations of the game and the title screen, played on a headless lane with the
 // game folder's models, for the render benchmark and the screenshots.
@@ -14,11 +14,12 @@ struct NamedView {
     FrameView view;
 };
 
-class RenderScenes {
+class FrameScenes {
 public:
-    // Loads the models of gameFolder (textures need the GL context: call loadTextures).
-    explicit RenderScenes(const std::string& gameFolder);
-    void loadTextures();
+    // Loads the models of gameFolder; their textures need the GL context, so the
+    // renderer's loadAllTextures loads them from folder().
+    explicit FrameScenes(const std::string& gameFolder);
+    const std::string& folder() const { return folder_; }
     Assets& assets() { return lane_.assets(); }
 
     FrameView bowlerView(int16_t houseSize);

@@ -1,4 +1,4 @@
-#include "shell/input_state.h"
+#include "game/input.h"
 
 namespace {
 struct ButtonFlags {

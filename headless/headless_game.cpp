@@ -1,11 +1,11 @@
-#include "game/headless_game.h"
+#include "headless/headless_game.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "game/controls.h"
 #include "game/flow.h"
-#include "game/headless_lane.h"
+#include "headless/headless_lane.h"
 #include "game/pinsetter.h"
 #include "game/scoring.h"
 #include "game/tick.h"

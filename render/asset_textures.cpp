@@ -1,8 +1,7 @@
-// The parts of the manifest that need the platform: the texture pass (OpenGL) and
-// the message box that reports a model that failed to load.
-#include "shell/assets.h"
-#include "shell/message_box.h"
-#include "shell/paths.h"
+#include "render/asset_textures.h"
+
+#include "base/paths.h"
+#include "game/assets.h"
 
 #include <cstdio>
 
@@ -11,12 +10,6 @@ namespace {
 constexpr size_t kFirstSceneEntry = 33;
 constexpr size_t kSceneEntries = 35;
 } // namespace
-
-void reportModelFailureInBox(const std::string& path, const std::string& failure)
-{
-    reportToStandardError(path, failure);
-    showMessageBox("Error", "Couldn't load the model " + path);
-}
 
 void loadAllTextures(Assets& a, const std::filesystem::path& gameFolder)
 {

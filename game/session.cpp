@@ -1,7 +1,7 @@
-#include "shell/shell_state.h"
+#include "game/session.h"
 
-#include "shell/input_state.h"
-#include "shell/user_files.h"
+#include "game/input.h"
+#include "game/user_files.h"
 
 void applyHouseSizeKey(InputState& input, ShellState& shell, UserOptions& options)
 {

@@ -1,10 +1,10 @@
-#include "render/frame_cycle.h"
+#include "shell/frame_cycle.h"
 
 #include "game/flow.h"
 #include "game/flow_music.h"
 #include "game/game_state.h"
 #include "models/model.h"
-#include "render/frame_view.h"
+#include "game/frame_view.h"
 #include "render/render.h"
 
 #include <utility>

@@ -1,7 +1,7 @@
-#include "render_scenes.h"
+#include "headless/frame_scenes.h"
 
 #include "game/game_state.h"
-#include "game/headless_game.h"
+#include "headless/headless_game.h"
 #include "game/menus.h"
 #include "game/throw.h"
 #include "physics/quaternion.h"
@@ -10,23 +10,21 @@
 #include <functional>
 #include <memory>
 
-RenderScenes::RenderScenes(const std::string& gameFolder) : lane_(audio_), folder_(gameFolder)
+FrameScenes::FrameScenes(const std::string& gameFolder) : lane_(audio_), folder_(gameFolder)
 {
     int16_t ballChoice = 0;
     loadAssetModels(lane_.assets(), ballChoice, reportToStandardError, gameFolder);
     lane_.prepare(ThrowInputs{});
 }
 
-void RenderScenes::loadTextures() { loadAllTextures(lane_.assets(), folder_); }
-
-FrameView RenderScenes::viewOfLane()
+FrameView FrameScenes::viewOfLane()
 {
     FrameView view = takeFrameView(lane_.state());
     view.fadeAlpha = 0;
     return view;
 }
 
-FrameView RenderScenes::bowlerView(int16_t houseSize)
+FrameView FrameScenes::bowlerView(int16_t houseSize)
 {
     lane_.prepare(ThrowInputs{});
     FrameView view = viewOfLane();
@@ -35,7 +33,7 @@ FrameView RenderScenes::bowlerView(int16_t houseSize)
     return view;
 }
 
-FrameView RenderScenes::ballAmongPins(int16_t houseSize)
+FrameView FrameScenes::ballAmongPins(int16_t houseSize)
 {
     // Thrown from 5 left of the centre at the head pin's pocket, without hook.
     ThrowInputs inputs;
@@ -176,7 +174,7 @@ ScoreSheetView finishedSheet()
 }
 } // namespace
 
-void RenderScenes::poseAt(Model& model, int frame)
+void FrameScenes::poseAt(Model& model, int frame)
 {
     if (model.animationFps <= 0) return;
     model.setTimer(std::make_unique<GameTimeTimer>(poseClock_));
@@ -188,7 +186,7 @@ void RenderScenes::poseAt(Model& model, int frame)
     model.heldFrame = static_cast<uint8_t>(frame);
 }
 
-std::vector<NamedView> RenderScenes::everyScreen()
+std::vector<NamedView> FrameScenes::everyScreen()
 {
     std::vector<NamedView> screens;
     screens.push_back({"title", settledTitle(TitlePage::Main, finishedSheet())});

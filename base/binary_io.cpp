@@ -1,4 +1,4 @@
-#include "shell/binary_io.h"
+#include "base/binary_io.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -107,6 +107,18 @@ struct AssetEntry {
 inline constexpr size_t kEntriesBeforeBalls = 78;
 std::vector<AssetEntry> assetManifest(Assets& assets);
 
+// The six bowler models: lining up and throwing, holding the ball, fetching it (with
+// and without), the cheer and the letdown. They run on the animation clock.
+std::array<Model*, 6> bowlerModels(Assets& assets);
+
+// A bowler model without a usable animation (file missing, empty, no keyframes, a
+// length over a minute) gets a stand-in timing of 60 frames at 30 frames per second,
+// so the fetch and the run-up, which wait for frames 30 and 44, still end. Called
+// once after loading, and by the headless lane, which loads no models.
+void ensureBowlerAnimations(Assets& assets);
+bool hasUsableAnimation(const Model& model);
+void useStandInAnimation(Model& model);
+
 // Whether data/ball0000.bmp is there: the game cannot run without a ball design, and
 // says so before it loads (and reports, one by one) the models of a missing data folder.
 bool ballDesignFound(const std::filesystem::path& gameFolder = ".");
@@ -116,9 +128,3 @@ bool ballDesignFound(const std::filesystem::path& gameFolder = ".");
 // File names are resolved inside gameFolder ignoring case.
 void loadAssetModels(Assets& assets, int16_t& ballChoice, LoadReporter report = reportToStandardError,
                      const std::filesystem::path& gameFolder = ".");
-
-// Loads every model's textures from gameFolder's data folder (needs the OpenGL
-// context; kegrush_platform).
-void loadAllTextures(Assets& assets, const std::filesystem::path& gameFolder = ".");
-// The game's reporter: the failure on standard error, then the "Error" message box.
-void reportModelFailureInBox(const std::string& path, const std::string& failure);

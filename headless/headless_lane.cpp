@@ -1,4 +1,4 @@
-#include "game/headless_lane.h"
+#include "headless/headless_lane.h"
 
 #include "game/flow_steps.h"
 #include "game/shot_replay.h"
@@ -49,20 +49,10 @@ uint64_t laneFingerprint(const LaneState& lane)
     return f.hash;
 }
 
-void useStandInAnimation(Model& model)
-{
-    model.totalFrames = 60;
-    model.animationFps = 30;
-    model.totalTime = 2000;
-}
-
 HeadlessLane::HeadlessLane(Audio& audio)
     : audio_(audio), assets_(std::make_unique<Assets>()), state_(std::make_unique<GameState>())
 {
-    for (Model* model : {static_cast<Model*>(&assets_->bowlerModel), static_cast<Model*>(&assets_->bowlerWithBallModel),
-                         static_cast<Model*>(&assets_->bowlerGettingBallModel),
-                         static_cast<Model*>(&assets_->bowlerGettingBallNoBallModel)})
-        if (model->totalFrames == 0) useStandInAnimation(*model);
+    ensureBowlerAnimations(*assets_);
 }
 
 void HeadlessLane::prepare(const ThrowInputs& inputs)

@@ -1,9 +1,9 @@
-#include "shell/user_files.h"
+#include "game/user_files.h"
 
 #include <algorithm>
 #include <numeric>
 
-#include "shell/binary_io.h"
+#include "base/binary_io.h"
 
 #include <cstdio>
 

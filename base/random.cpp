@@ -1,4 +1,4 @@
-#include "shell/random.h"
+#include "base/random.h"
 
 void seedRandom(RandomGenerator& generator, uint32_t value) { generator.randomSeed = value; }
 

@@ -1,7 +1,7 @@
-#include "shell/assets.h"
+#include "game/assets.h"
 
-#include "shell/binary_io.h"
-#include "shell/paths.h"
+#include "base/binary_io.h"
+#include "base/paths.h"
 
 #include <cstdio>
 
@@ -9,11 +9,37 @@ namespace fs = std::filesystem;
 
 Assets::Assets()
 {
-    for (Model* bowler : {static_cast<Model*>(&bowlerModel), static_cast<Model*>(&bowlerWithBallModel),
-                          static_cast<Model*>(&bowlerGettingBallModel),
-                          static_cast<Model*>(&bowlerGettingBallNoBallModel),
-                          static_cast<Model*>(&bowlerExcitementModel), static_cast<Model*>(&bowlerLetdownModel)})
-        bowler->setTimer(std::make_unique<GameTimeTimer>(animationClock));
+    for (Model* bowler : bowlerModels(*this)) bowler->setTimer(std::make_unique<GameTimeTimer>(animationClock));
+}
+
+std::array<Model*, 6> bowlerModels(Assets& assets)
+{
+    return {&assets.bowlerModel,           &assets.bowlerWithBallModel,   &assets.bowlerGettingBallModel,
+            &assets.bowlerGettingBallNoBallModel, &assets.bowlerExcitementModel, &assets.bowlerLetdownModel};
+}
+
+namespace {
+// The bowler's animations are a few seconds long; a length past a minute (a file's
+// frame rate near 0 gives one of 1e34 ms) would hold the fetch and the run-up for good.
+constexpr double kLongestBowlerAnimationMs = 60000;
+} // namespace
+
+bool hasUsableAnimation(const Model& model)
+{
+    return model.totalTime > 0 && model.totalTime <= kLongestBowlerAnimationMs && model.totalFrames > 0;
+}
+
+void useStandInAnimation(Model& model)
+{
+    model.totalFrames = 60;
+    model.animationFps = 30;
+    model.totalTime = 2000;
+}
+
+void ensureBowlerAnimations(Assets& assets)
+{
+    for (Model* model : bowlerModels(assets))
+        if (!hasUsableAnimation(*model)) useStandInAnimation(*model);
 }
 
 namespace {
