@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The physics built for this very CPU (-O3 -march=native) must play every stored
 # golden throw, game and sound call bit for bit as the ordinary build does: fused
-# multiply-adds or reordered sums would change the state hashes. Only kegrush_core and
+# multiply-adds or reordered sums would change the state hashes. Only the game's libraries and
 # the table generator are built, in a build folder of their own. Skipped where the
 # CPU has no FMA, since such a build cannot fuse anything.
 set -euo pipefail
