@@ -121,7 +121,7 @@ TEST(Lane, GutterPathIsAQuarterCircleThatSinks)
     EXPECT_NEAR(path[89].height, -0.820, 1e-3);
 }
 
-TEST(Lane, PrepareLaneReadiesTheNextDeliveryAndLeavesThePins)
+TEST(Lane, PrepareDeliveryReadiesTheNextDeliveryAndLeavesThePins)
 {
     SilentAudio audio;
     HeadlessLane headless(audio);
