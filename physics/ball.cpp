@@ -143,8 +143,7 @@ void moveBall(LaneState& lane, const StepInputs& inputs, StepResult& result)
             rollIntoGutter(ball, s);
         }
         if (ball.ballAtBackWall == 0) ball.ballZ -= 0.25f * ball.ballForwardSpeed;
-        if (ball.ballZ < lane::kShotLine && !inputs.shotTaken && !result.shotLineCrossing)
-            result.shotLineCrossing = snapshotLane(lane);
+        if (ball.ballZ < lane::kShotLine && !inputs.shotTaken) result.shotLineCrossing = snapshotLane(lane);
         if (ball.ballReleased == 1) rotate(ball.ballOrientation, -ball.ballForwardSpin, 0, 3 * ball.ballSideSpin);
     }
 

@@ -4,11 +4,10 @@
 
 void initPhysicsConstants(LaneState& lane, int tickStep)
 {
-    const int step = tickStep;
     PhysicsConstants& c = lane.constants;
     c.tiltGrowthFactor = 1.024f;
-    c.pinLaneDamping = tickPower(0.9955f, step);
-    c.pinDamping = tickPower(0.995f, step);
+    c.pinLaneDamping = tickPower(0.9955f, tickStep);
+    c.pinDamping = tickPower(0.995f, tickStep);
 }
 
 void placePins(LaneState& lane, RandomGenerator& random, float height, int16_t freshRack)

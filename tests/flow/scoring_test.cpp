@@ -77,7 +77,8 @@ GameState recordByHand(const std::string& deliveries)
         for (int i = 0; i < 10; ++i)
             if ((standing & (1u << i)) == 0) state->lane.pins[static_cast<size_t>(i)].inPlay = 0;
         recordDelivery(*state, audio);
-        placePins(state->lane, state->random, lane::kPinDeckY, state->delivery.settleCounter == kFullClearCycle ? 1 : 0);
+        const int16_t fresh = state->delivery.settleCounter == kFullClearCycle ? 1 : 0;
+        placePins(state->lane, state->random, lane::kPinDeckY, fresh);
     }
     return *state;
 }
