@@ -87,7 +87,7 @@ void newGame(GameState& state)
     setter.sweeperHeight = 30;
     setter.sweeperZ = 20;
 
-    buildGutterPath(state);
+    buildGutterPath(state.lane);
     ScoreSheet& score = state.score;
     score.frameTotals.fill(-1);
     state.tick.tickCount = 0;
@@ -98,7 +98,7 @@ void newGame(GameState& state)
     state.cameraMotion.cameraPitch = 15;
     invalidateShots(state);
     delivery.ballIndex = 0;
-    placePins(state, kFreshRackHeight, 1);
+    placePins(state.lane, state.random, kFreshRackHeight, 1);
 }
 
 void deliveryClick(GameState& state, Assets& assets)

@@ -6,6 +6,7 @@
 
 #include "game/flow.h"
 #include "game/flow_music.h"
+#include "game/delivery.h"
 #include "game/menus.h"
 #include "game/shot_replay.h"
 #include "game/game_state.h"
@@ -55,7 +56,7 @@ void startGame(GameState& state, Assets& assets)
     screen.ballPageOpen = 0;
     state.delivery.onTitle = 0;
     newGame(state);
-    prepareLane(state, assets);
+    prepareDelivery(state, assets);
     keepGameForReplay(state);
     screen.mainMenuSlide = -1;
     // The next frame dresses the ball, starts the music and the fade from black.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "audio/audio.h"
+#include "game/delivery.h"
 #include "audio/sound_ids.h"
 #include "game/shot_replay.h"
 #include "game/flow_steps.h"
@@ -99,7 +100,7 @@ void fullClearStep(GameState& state, Audio& audio)
     case 5: sweeperMove(state, SweepMove::BackToRest, 0, audio); break;
     case 6:
         state.pinsetter.setterState = 1;
-        placePins(state, kFreshRackHeight, 1);
+        placePins(state.lane, state.random, kFreshRackHeight, 1);
         state.delivery.sweepStep += 1;
         break;
     case 7: sweeperMove(state, SweepMove::Raise, 0, audio); break;
@@ -127,7 +128,7 @@ void keepStandingStep(GameState& state, Audio& audio)
     case 7: sweeperMove(state, SweepMove::BackToRest, 1, audio); break;
     case 8:
         state.pinsetter.setterState = 1;
-        placePins(state, kKeptPinsHeight, 0);
+        placePins(state.lane, state.random, kKeptPinsHeight, 0);
         state.delivery.sweepStep += 1;
         break;
     case 9: sweeperMove(state, SweepMove::Raise, 1, audio); break;
@@ -168,7 +169,7 @@ void sweepCycleStep(GameState& state, Assets& assets, Audio& audio)
         recordDelivery(state, audio);
     } else if (counter >= kCycleFinished) {
         if (state.lane.ball.ballReturnProgress == 5 && state.delivery.gameComplete == 0) {
-            prepareLane(state, assets);
+            prepareDelivery(state, assets);
             restartBallReturn(state);
             restoreAfterReplay(state);
             keepGameForReplay(state);

@@ -153,7 +153,7 @@ uint16_t standingPinsMask(const GameState& state)
 {
     uint16_t mask = 0;
     for (int i = 0; i < 10; ++i)
-        if (isStanding(state, i)) mask = static_cast<uint16_t>(mask | (1u << i));
+        if (isStanding(state.lane.pins[i])) mask = static_cast<uint16_t>(mask | (1u << i));
     return mask;
 }
 
@@ -168,7 +168,7 @@ void recordDelivery(GameState& state, Audio&)
 {
     ScoreSheet& score = state.score;
     DeliveryState& delivery = state.delivery;
-    const int16_t d = countPinsDown(state);
+    const int16_t d = countPinsDown(state.lane);
     const int i = delivery.ballIndex;
     if (i < 0 || i > kLastSlot) return; // no slot left: the game is over
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "audio/audio.h"
+#include "game/delivery.h"
 #include "audio/sound_ids.h"
 #include "game/game_state.h"
 #include "game/scoring.h"
@@ -137,7 +138,7 @@ bool soundRecord(const ShotRecord& r, ShotKind kind)
 // kept there as its lane was last prepared.
 void installShot(GameState& state, Assets& assets, const ShotRecord& r)
 {
-    placePins(state, lane::kPinDeckY, 1);
+    placePins(state.lane, state.random, lane::kPinDeckY, 1);
     PinsetterState& setter = state.pinsetter;
     setter.setterState = 0;
     setter.setterHeight = kRaised;
@@ -147,9 +148,9 @@ void installShot(GameState& state, Assets& assets, const ShotRecord& r)
         state.lane.pins[i].inPlay = r.pinInPlay[i];
         state.lane.pins[i].turnAngle = r.pinTurnAngle[i];
     }
-    placePins(state, lane::kPinDeckY, 0);
+    placePins(state.lane, state.random, lane::kPinDeckY, 0);
 
-    prepareLane(state, assets);
+    prepareDelivery(state, assets);
     state.delivery.ballReturnStage = 0;
     state.throwing.showCollisionSpheres = 0;
     state.throwing.throwPhase = 0;
@@ -232,9 +233,9 @@ std::optional<SavedShot> readSavedShot(std::span<const uint8_t> file, ShotKind r
     return SavedShot{*atPins, *atThrow};
 }
 
-void captureShot(const GameState& state, ShotRecord& r)
+void captureShot(const GameState& state, const LaneSnapshot& lane, ShotRecord& r)
 {
-    const BallState& ball = state.lane.ball;
+    const BallState& ball = lane.ball;
     const ThrowState& throwing = state.throwing;
     r.ballX = ball.ballX;
     r.ballZ = ball.ballZ;
@@ -247,10 +248,8 @@ void captureShot(const GameState& state, ShotRecord& r)
     r.power = throwing.power;
     r.spin = throwing.spin;
     r.aimAngle = throwing.aimAngle;
-    for (size_t i = 0; i < state.lane.pins.size(); ++i) {
-        r.pinInPlay[i] = state.lane.pins[i].inPlay;
-        r.pinTurnAngle[i] = state.lane.pins[i].turnAngle;
-    }
+    r.pinInPlay = lane.pinInPlay;
+    r.pinTurnAngle = lane.pinTurnAngle;
     r.bowlerX = throwing.bowlerX;
     r.bowlerZ = throwing.bowlerZ;
     r.ballLift = ball.ballLift;
@@ -261,8 +260,8 @@ void captureShot(const GameState& state, ShotRecord& r)
     r.valid = 1;
 }
 
-void takeShotAtPins(GameState& state) { captureShot(state, state.replay.shotAtPins); }
-void takeShotAtThrow(GameState& state) { captureShot(state, state.replay.shotAtThrow); }
+void takeShotAtPins(GameState& state, const LaneSnapshot& lane) { captureShot(state, lane, state.replay.shotAtPins); }
+void takeShotAtThrow(GameState& state) { captureShot(state, snapshotLane(state.lane), state.replay.shotAtThrow); }
 
 void replayFromPins(GameState& state, Assets& assets, Audio& audio, ShotRecord record)
 {
@@ -304,7 +303,7 @@ void restoreAfterReplay(GameState& state)
     state.score.splitFlags = backup.splitFlags;
     state.score.marks = backup.marks;
     state.delivery.ballIndex = backup.ballIndex;
-    placePins(state, lane::kPinDeckY, 0);
+    placePins(state.lane, state.random, lane::kPinDeckY, 0);
     state.shots.replayBackupHeld = 0;
     // The replay's own sheet decided whether the game was over; the real one decides now.
     computeFrameTotals(state);
@@ -312,7 +311,7 @@ void restoreAfterReplay(GameState& state)
 
 void keepGameForReplay(GameState& state)
 {
-    captureShot(state, state.replay.replayBackup);
+    captureShot(state, snapshotLane(state.lane), state.replay.replayBackup);
     state.shots.replayBackupHeld = 0;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/user_files.h"
+#include "physics/step.h"
 
 struct GameState;
 struct Assets;
@@ -79,10 +80,11 @@ struct SavedShot {
 };
 std::optional<SavedShot> readSavedShot(std::span<const uint8_t> file, ShotKind replayFrom);
 
-// Fills every field from the current state; valid = 1.
-void captureShot(const GameState& state, ShotRecord& record);
-// The physics step's capture, once per delivery when the ball passes z 200.
-void takeShotAtPins(GameState& state);
+// Fills every field: ball and rack from the snapshot, the rest from the state; valid = 1.
+void captureShot(const GameState& state, const LaneSnapshot& lane, ShotRecord& record);
+// The capture the lane step asks for, once per delivery when the ball passes z 200,
+// from the lane as it was at that moment.
+void takeShotAtPins(GameState& state, const LaneSnapshot& lane);
 // The throw click's capture, just before the throw is committed.
 void takeShotAtThrow(GameState& state);
 

@@ -3,7 +3,7 @@
 #include "audio/playlist.h"
 #include "game/flow_steps.h"
 #include "game/game_state.h"
-#include "physics/step.h"
+#include "game/delivery.h"
 #include "game/assets.h"
 
 namespace {
@@ -54,7 +54,7 @@ void runPeriodicBlock(GameState& state, Assets& assets, Audio& audio)
     triggerReaction(state, assets, audio);
     setterStep(state, audio);
     watchFetchAnimation(state, assets);
-    physicsStep(state, assets, audio);
+    deliveryStep(state, assets, audio);
 }
 
 void advanceHint(GameState& state)

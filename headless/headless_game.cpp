@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/controls.h"
+#include "game/delivery.h"
 #include "game/flow.h"
 #include "headless/headless_lane.h"
 #include "game/pinsetter.h"
@@ -40,14 +41,14 @@ float centreOfStandingPins(const GameState& state)
     float sum = 0;
     int count = 0;
     for (int i = 0; i < 10; ++i) {
-        if (!isStanding(state, i)) continue;
+        if (!isStanding(state.lane.pins[i])) continue;
         sum += kRackPositions[static_cast<size_t>(i)].x;
         ++count;
     }
     return count == 0 ? 0.0f : std::clamp(sum / static_cast<float>(count), -18.0f, 18.0f);
 }
 
-bool freshRack(const GameState& state) { return countPinsDown(state) == 0; }
+bool freshRack(const GameState& state) { return countPinsDown(state.lane) == 0; }
 } // namespace
 
 HeadlessGame::HeadlessGame(Audio& audio, uint32_t seed)
@@ -60,9 +61,9 @@ HeadlessGame::HeadlessGame(Audio& audio, uint32_t seed)
     seedRandom(state.random, seed);
     enterTitle(state);
     newGame(state);
-    prepareLane(state, *assets_);
+    prepareDelivery(state, *assets_);
     state.shell.tickStep = 4;
-    initPhysicsConstants(state);
+    initPhysicsConstants(state.lane, state.shell.tickStep);
 }
 
 void HeadlessGame::tick()
@@ -211,7 +212,7 @@ std::optional<DeliveryReport> HeadlessGame::playDelivery(const ThrowPlan& plan,
     }
     DeliveryReport report;
     report.slot = state.delivery.ballIndex;
-    const int16_t downBefore = countPinsDown(state);
+    const int16_t downBefore = countPinsDown(state.lane);
     if (!throwBall(plan, beforeRelease)) return std::nullopt;
     report.ballX = state.lane.ball.ballX;
     const ThrowState& t = state.throwing;
@@ -226,7 +227,7 @@ std::optional<DeliveryReport> HeadlessGame::playDelivery(const ThrowPlan& plan,
         return std::nullopt;
     }
     report.fullClear = state.delivery.settleCounter >= kFullClearCycle;
-    report.pinsDown = countPinsDown(state) - downBefore;
+    report.pinsDown = countPinsDown(state.lane) - downBefore;
     report.standingMask = standingPinsMask(state);
     report.mark = state.score.marks[static_cast<size_t>(report.slot)];
     report.split = state.score.splitFlags[static_cast<size_t>(report.slot)];

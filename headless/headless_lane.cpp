@@ -5,7 +5,7 @@
 #include "game/throw.h"
 #include "game/tick.h"
 #include "physics/lane.h"
-#include "physics/step.h"
+#include "game/delivery.h"
 
 #include <cstring>
 
@@ -60,14 +60,14 @@ void HeadlessLane::prepare(const ThrowInputs& inputs)
     *state_ = GameState{};
     GameState& state = *state_;
     state.shell.tickStep = 4;
-    initPhysicsConstants(state);
+    initPhysicsConstants(state.lane, state.shell.tickStep);
     seedRandom(state.random, inputs.seed);
-    buildGutterPath(state);
+    buildGutterPath(state.lane);
     state.delivery.onTitle = 0;
     state.tick.fadeAlpha = 0;
     state.tick.fadingIn = 0;
-    placePins(state, lane::kPinDeckY, 1);
-    prepareLane(state, *assets_);
+    placePins(state.lane, state.random, lane::kPinDeckY, 1);
+    prepareDelivery(state, *assets_);
     // The bowler has fetched the ball and stands at its x.
     state.delivery.fetchingBall = 0;
     state.delivery.ballReturnStage = 0;
@@ -92,7 +92,7 @@ void HeadlessLane::throwBall(const ThrowInputs& inputs)
 
 void HeadlessLane::step()
 {
-    physicsStep(*state_, *assets_, audio_);
+    deliveryStep(*state_, *assets_, audio_);
     advanceAnimationClock(*state_, *assets_);
 }
 

@@ -3,24 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/audio.h"
-#include "audio/sound_ids.h"
-#include "game/flow_steps.h"
-#include "game/game_state.h"
-#include "game/shot_replay.h"
-
 namespace {
-constexpr int kDefaultVolume = -1;
-
-int ballPan(float x) { return 3 * static_cast<int>(x); }
-
-void landOnLane(BallState& ball, float s, Audio& audio)
+void landOnLane(BallState& ball, float s, StepEvents& events)
 {
     ball.ballLift -= 0.075f * s;
     if (ball.ballLift < 0) {
         ball.ballLift = 0;
-        audio.playSound(SoundRolling, kDefaultVolume, ballPan(ball.ballX));
-        audio.playSound(SoundStartRolling, kDefaultVolume, ballPan(ball.ballX));
+        addEvent(events, {StepEventKind::BallLanded, ball.ballX});
     }
 }
 
@@ -45,36 +34,31 @@ void rollIntoGutter(BallState& ball, float s)
     }
 }
 
-void enterGutter(BallState& ball, int16_t side, Audio& audio)
+void enterGutter(BallState& ball, int16_t side, StepEvents& events)
 {
     ball.gutterSide = side;
-    audio.playSound(SoundRollingGutter, kDefaultVolume, side == 1 ? 63 : -63);
-    audio.playSound(SoundStartRolling, kDefaultVolume, ballPan(ball.ballX));
+    addEvent(events, {StepEventKind::BallEnteredGutter, ball.ballX, side});
 }
 
-void clampToLaneEdges(BallState& ball, Audio& audio)
+void clampToLaneEdges(BallState& ball, StepEvents& events)
 {
     const bool canDropIn = ball.ballLift == 0 && ball.ballZ < lane::kFoulLine;
     if (ball.ballX > lane::kEdgeX) {
         ball.ballX = lane::kEdgeX;
-        if (canDropIn) enterGutter(ball, 1, audio);
+        if (canDropIn) enterGutter(ball, 1, events);
     }
     if (ball.ballX < -lane::kEdgeX) {
         ball.ballX = -lane::kEdgeX;
-        if (canDropIn) enterGutter(ball, 2, audio);
+        if (canDropIn) enterGutter(ball, 2, events);
     }
 }
 
-void hitBackWall(GameState& state, Audio& audio)
+void hitBackWall(BallState& ball, StepEvents& events)
 {
-    BallState& ball = state.lane.ball;
     ball.ballZ = -60;
     ball.ballAtBackWall = 1;
-    state.delivery.settleCounter = 1;
     ball.ballForwardSpeed *= -0.25f;
-    audio.stopSound(SoundRolling);
-    audio.stopSound(SoundRollingGutter);
-    audio.playSound(SoundBackWall, kDefaultVolume, ballPan(ball.ballX));
+    addEvent(events, {StepEventKind::BallHitBackWall, ball.ballX});
 }
 
 void stepBallReturn(BallState& ball, float s)
@@ -125,19 +109,19 @@ void stepBallReturn(BallState& ball, float s)
 
 float hookFactor(float z) { return std::clamp((590 - (z - 60)) * 0.0016949152f, 0.0f, 1.0f); }
 
-Vec3 ballVisibleCentre(const GameState& state)
+Vec3 ballVisibleCentre(const LaneState& lane)
 {
-    const BallState& ball = state.lane.ball;
+    const BallState& ball = lane.ball;
     if (ball.gutterSide != 1 && ball.gutterSide != 2) return {ball.ballX, ball.ballY, ball.ballZ};
-    const GutterStep& step = state.lane.gutterPath[static_cast<size_t>(ball.gutterPosition)];
+    const GutterStep& step = lane.gutterPath[static_cast<size_t>(ball.gutterPosition)];
     const double outwards = ball.gutterSide == 1 ? -step.lateral : step.lateral;
     return {static_cast<float>(ball.ballX + outwards), static_cast<float>(ball.ballY + step.height - 4), ball.ballZ};
 }
 
-void moveBall(GameState& state, Audio& audio)
+void moveBall(LaneState& lane, const StepInputs& inputs, StepResult& result)
 {
-    BallState& ball = state.lane.ball;
-    const float s = state.shell.tickStep;
+    BallState& ball = lane.ball;
+    const float s = static_cast<float>(inputs.tickStep);
     const bool released = ball.ballReleased != 0;
 
     // In the hand: the mouse-driven positioning moves the ball sideways, damped.
@@ -151,27 +135,23 @@ void moveBall(GameState& state, Audio& audio)
     ball.ballSideSpin *= spinDecay;
     ball.ballForwardSpin *= spinDecay;
 
-    if (state.delivery.ballPhysicsOn == 1) {
-        if (released && ball.ballLift != 0) landOnLane(ball, s, audio);
+    if (inputs.ballSimulated) {
+        if (released && ball.ballLift != 0) landOnLane(ball, s, result.events);
         if (ball.gutterSide == 0 && ball.ballAtBackWall == 0 && ball.ballReturnProgress == 0) {
             rollOnLane(ball, s);
         } else if (ball.gutterSide != 0 || ball.ballAtBackWall != 0) {
             rollIntoGutter(ball, s);
         }
         if (ball.ballAtBackWall == 0) ball.ballZ -= 0.25f * ball.ballForwardSpeed;
-        if (ball.ballZ < lane::kShotLine && state.delivery.pinShotTaken == 0) {
-            takeShotAtPins(state);
-            state.delivery.pinShotTaken = 1;
-        }
+        if (ball.ballZ < lane::kShotLine && !inputs.shotTaken) result.shotLineCrossing = snapshotLane(lane);
         if (ball.ballReleased == 1) rotate(ball.ballOrientation, -ball.ballForwardSpin, 0, 3 * ball.ballSideSpin);
     }
 
-    if (ball.gutterSide == 0 && ball.ballReturnProgress == 0) clampToLaneEdges(ball, audio);
-    if (state.delivery.fetchingBall == 1) ball.ballX = 28; // on the ball return
-    if (state.throwing.throwStarted == 0 && ball.ballReleased == 0) state.throwing.bowlerX = ball.ballX - 10;
+    if (ball.gutterSide == 0 && ball.ballReturnProgress == 0) clampToLaneEdges(ball, result.events);
+    if (inputs.ballOnReturn) ball.ballX = 28;
     if (ball.ballZ < lane::kHeldBallMinZ && ball.ballReleased == 0) ball.ballZ = lane::kHeldBallMinZ;
     if (ball.ballZ < lane::kBallPitZ && ball.ballReturnProgress == 0) ball.ballReturnProgress = 1;
     if (ball.ballZ > lane::kBallRestZ) ball.ballZ = lane::kBallRestZ;
-    if (ball.ballZ - lane::kBallRadius < lane::kBackWallZ) hitBackWall(state, audio);
+    if (ball.ballZ - lane::kBallRadius < lane::kBackWallZ) hitBackWall(ball, result.events);
     stepBallReturn(ball, s);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-struct GameState;
-class Audio;
+#include "physics/step.h"
 
 struct Vec3 {
     float x = 0;
@@ -14,7 +13,8 @@ struct Vec3 {
 float hookFactor(float z);
 // The centre the ball is seen and struck at: its logical centre on the lane, or the
 // point of the gutter path it has rolled down to.
-Vec3 ballVisibleCentre(const GameState& state);
+Vec3 ballVisibleCentre(const LaneState& lane);
 // One physics step of the ball: damping in the hand, the drop onto the lane, the roll
 // and hook, lane edges and gutters, the back wall, and the trip back through the return.
-void moveBall(GameState& state, Audio& audio);
+// Reports the landing, a gutter, the back wall and the shot line into the result.
+void moveBall(LaneState& lane, const StepInputs& inputs, StepResult& result);

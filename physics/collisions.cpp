@@ -3,16 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/audio.h"
-#include "audio/sound_ids.h"
-#include "game/game_state.h"
-
 namespace {
-constexpr int kDefaultVolume = -1;
-constexpr int kClinkVolume = 50;
 constexpr int16_t kSoundRearmSteps = 2500;
-
-int lateralPan(float x) { return static_cast<int>(3 * x) / 2; }
 
 bool lyingFlat(const Pin& pin) { return std::fabs(pin.tiltX) == 90 || std::fabs(pin.tiltZ) == 90; }
 
@@ -85,33 +77,33 @@ Vec3 sphereCentreForPins(const Pin& pin, int sphere)
     return {static_cast<float>(pin.x + c.x), static_cast<float>(pin.y + c.y), static_cast<float>(pin.z + c.z)};
 }
 
-void ballStrikesPins(GameState& state, Audio& audio)
+void ballStrikesPins(LaneState& lane, StepEvents& events)
 {
-    const BallState& ball = state.lane.ball;
+    const BallState& ball = lane.ball;
     if (ball.ballPresent != 1 || !(ball.ballZ > lane::kBallPitZ)) return;
     const double speed = (std::fabs(ball.ballForwardSpeed) + std::fabs(ball.ballLateralVelocity)) * 0.36363636;
     for (int i = 0; i < 10; ++i) {
-        Pin& pin = state.lane.pins[i];
+        Pin& pin = lane.pins[i];
         if (pin.inPlay != 1) continue;
         // Taken afresh for every pin: a response to a lower-numbered pin may have moved the ball.
-        const Vec3 centre = ballVisibleCentre(state);
+        const Vec3 centre = ballVisibleCentre(lane);
         float d[4];
         for (int k = 0; k < 4; ++k)
             d[k] = sphereOverlap(centre, lane::kBallRadius, sphereCentreForBall(pin, k), kPinSphereRadii[k]);
         const int16_t struck = deepestSphere(d[0], d[1], d[2], d[3]);
         if (struck == 0) continue;
         if (pin.pitState == 0 && pin.ballHitTimer == 0) {
-            audio.playSound(SoundBallHitPin, kDefaultVolume, lateralPan(pin.x));
+            addEvent(events, {StepEventKind::BallHitPin, pin.x});
             pin.ballHitTimer = 1;
         }
-        ballHitsPin(state, i, sphereCentreForBall(pin, struck - 1), kPinSphereRadii[struck - 1], speed);
+        ballHitsPin(lane, i, sphereCentreForBall(pin, struck - 1), kPinSphereRadii[struck - 1], speed);
     }
 }
 
-void ballHitsPin(GameState& state, int pinIndex, const Vec3& sphere, float radius, double speed)
+void ballHitsPin(LaneState& lane, int pinIndex, const Vec3& sphere, float radius, double speed)
 {
-    BallState& ball = state.lane.ball;
-    Pin& pin = state.lane.pins[pinIndex];
+    BallState& ball = lane.ball;
+    Pin& pin = lane.pins[pinIndex];
     // A ball in a gutter is tested at its gutter centre but only acts where its
     // logical centre overlaps too.
     const float overlap = sphereOverlap({ball.ballX, ball.ballY, ball.ballZ}, lane::kBallRadius, sphere, radius);
@@ -151,10 +143,10 @@ void ballHitsPin(GameState& state, int pinIndex, const Vec3& sphere, float radiu
     }
 }
 
-void pinsCollide(GameState& state, int a, int b, Audio& audio)
+void pinsCollide(LaneState& lane, int a, int b, int tickStep, StepEvents& events)
 {
-    Pin& pinA = state.lane.pins[a];
-    Pin& pinB = state.lane.pins[b];
+    Pin& pinA = lane.pins[a];
+    Pin& pinB = lane.pins[b];
     float best = 0, rA = 0, rB = 0;
     for (int i = 0; i < 4; ++i) {
         for (int j = 0; j < 4; ++j) {
@@ -165,7 +157,7 @@ void pinsCollide(GameState& state, int a, int b, Audio& audio)
                 pinB.clinkTimers[a] > kSoundRearmSteps) {
                 pinA.clinkTimers[b] = 0;
                 pinB.clinkTimers[a] = 0;
-                audio.playSound(SoundPinHitPin, kClinkVolume, static_cast<int>(3 * (pinA.x + pinB.x)) / 2);
+                addEvent(events, {StepEventKind::PinHitPin, pinA.x + pinB.x});
             }
             best = t;
             rA = kPinSphereRadii[j];
@@ -216,7 +208,7 @@ void pinsCollide(GameState& state, int a, int b, Audio& audio)
             pinA.velocityZ = (0.7f * sB + 0.2f * sA) * e / m;
         }
     }
-    const float s = state.shell.tickStep;
+    const float s = static_cast<float>(tickStep);
     tipFromVelocity(pinB, s);
     tipFromVelocity(pinA, s);
 }

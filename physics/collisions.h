@@ -3,10 +3,6 @@
 
 #include "physics/ball.h"
 
-struct GameState;
-struct Pin;
-class Audio;
-
 enum class Axis { X, Z };
 
 // (ra + rb) - |a - b| while the spheres overlap, else 0 (touching is not overlapping).
@@ -29,10 +25,11 @@ Vec3 sphereCentreForBall(const Pin& pin, int sphere);
 Vec3 sphereCentreForPins(const Pin& pin, int sphere);
 
 // The ball against every pin in play, in index order.
-void ballStrikesPins(GameState& state, Audio& audio);
+void ballStrikesPins(LaneState& lane, StepEvents& events);
 // The ball's response on pin i struck at the sphere with this centre and radius:
 // both pushed apart by the overlap, the pin given a share of the striking speed along
 // the line between them and set tipping when struck low.
-void ballHitsPin(GameState& state, int pinIndex, const Vec3& sphereCentre, float radius, double speed);
-// One ordered pair: separates the two pins by their deepest overlap and re-aims both.
-void pinsCollide(GameState& state, int a, int b, Audio& audio);
+void ballHitsPin(LaneState& lane, int pinIndex, const Vec3& sphereCentre, float radius, double speed);
+// One ordered pair: separates the two pins by their deepest overlap and re-aims both;
+// a pin set moving fast enough starts tipping at a rate scaled by the tick step.
+void pinsCollide(LaneState& lane, int a, int b, int tickStep, StepEvents& events);

@@ -2,29 +2,24 @@
 
 #include <cmath>
 
-#include "game/game_state.h"
-#include "game/model_animation.h"
-#include "game/assets.h"
-
-void initPhysicsConstants(GameState& state)
+void initPhysicsConstants(LaneState& lane, int tickStep)
 {
-    const int step = state.shell.tickStep;
-    PhysicsConstants& c = state.lane.constants;
+    PhysicsConstants& c = lane.constants;
     c.tiltGrowthFactor = 1.024f;
-    c.pinLaneDamping = tickPower(0.9955f, step);
-    c.pinDamping = tickPower(0.995f, step);
+    c.pinLaneDamping = tickPower(0.9955f, tickStep);
+    c.pinDamping = tickPower(0.995f, tickStep);
 }
 
-void placePins(GameState& state, float height, int16_t freshRack)
+void placePins(LaneState& lane, RandomGenerator& random, float height, int16_t freshRack)
 {
-    const bool fresh = freshRack != 0 || countPinsDown(state) == 10;
-    auto& pins = state.lane.pins;
+    const bool fresh = freshRack != 0 || countPinsDown(lane) == 10;
+    auto& pins = lane.pins;
     for (size_t i = 0; i < pins.size(); ++i) {
         pins[i].x = kRackPositions[i].x;
         pins[i].z = kRackPositions[i].z;
     }
     for (Pin& pin : pins) {
-        if (fresh) pin.turnAngle = static_cast<int16_t>(nextRandom(state.random) * 360 / 32768);
+        if (fresh) pin.turnAngle = static_cast<int16_t>(nextRandom(random) * 360 / 32768);
         pin.velocityX = 0;
         pin.velocityZ = 0;
         pin.y = height;
@@ -48,7 +43,7 @@ void placePins(GameState& state, float height, int16_t freshRack)
         pin.orientation = identity();
         pin.sphereCentres.fill(identity());
     }
-    updateSphereCentres(state);
+    updateSphereCentres(lane);
 }
 
 void updateSphereCentres(Pin& pin)
@@ -66,9 +61,9 @@ void updateSphereCentres(Pin& pin)
     }
 }
 
-void updateSphereCentres(GameState& state)
+void updateSphereCentres(LaneState& lane)
 {
-    for (Pin& pin : state.lane.pins) updateSphereCentres(pin);
+    for (Pin& pin : lane.pins) updateSphereCentres(pin);
 }
 
 bool isStanding(const Pin& pin)
@@ -76,12 +71,10 @@ bool isStanding(const Pin& pin)
     return pin.inPlay == 1 && std::fabs(pin.tiltX) < lane::kStandingTilt && std::fabs(pin.tiltZ) < lane::kStandingTilt;
 }
 
-bool isStanding(const GameState& state, int pinIndex) { return isStanding(state.lane.pins[pinIndex]); }
-
-int16_t countPinsDown(const GameState& state)
+int16_t countPinsDown(const LaneState& lane)
 {
     int16_t down = 0;
-    for (const Pin& pin : state.lane.pins) {
+    for (const Pin& pin : lane.pins) {
         if (pin.inPlay == 0 || std::fabs(pin.tiltX) >= lane::kStandingTilt ||
             std::fabs(pin.tiltZ) >= lane::kStandingTilt)
             ++down;
@@ -89,65 +82,18 @@ int16_t countPinsDown(const GameState& state)
     return down;
 }
 
-void buildGutterPath(GameState& state)
+void buildGutterPath(LaneState& lane)
 {
     // The left product with a z turn of 2n degrees describes the direction at n
     // degrees: (-4 sin n, 4 cos n).
-    for (size_t n = 0; n < state.lane.gutterPath.size(); ++n) {
+    for (size_t n = 0; n < lane.gutterPath.size(); ++n) {
         const Quaternion p = multiply(fromEuler(0, 0, static_cast<float>(2 * n)), vectorQuaternion(0, 4, 0));
-        state.lane.gutterPath[n] = {p.x - 0.0075 * static_cast<double>(n), p.y - 0.01 * static_cast<double>(n)};
+        lane.gutterPath[n] = {p.x - 0.0075 * static_cast<double>(n), p.y - 0.01 * static_cast<double>(n)};
     }
 }
 
-void prepareLane(GameState& state, Assets& assets)
+void resetBall(BallState& ball)
 {
-    stopAnimation(assets.bowlerModel);
-    stopAnimation(assets.bowlerWithBallModel);
-    stopAnimation(assets.bowlerGettingBallModel);
-    stopAnimation(assets.bowlerGettingBallNoBallModel);
-
-    DeliveryState& delivery = state.delivery;
-    ThrowState& throwing = state.throwing;
-    throwing.ballInHand = 0;
-    state.tick.hintState = 1;
-    delivery.fetchStarted = 0;
-    throwing.throwStarted = 0;
-    delivery.fetchingBall = 1;
-    delivery.reactionState = 0;
-    delivery.ballReturnStage = 1;
-
-    BallState& ball = state.lane.ball;
-    ball.ballX = lane::kBallRestX;
-    ball.ballZ = lane::kBallRestZ;
-    ball.ballY = lane::kBallRadius;
-    ball.ballReturnProgress = 0;
-    ball.ballDropSpeed = 0;
+    ball = BallState{};
     ball.ballPresent = 1;
-    ball.ballLift = lane::kBallLiftAtRelease;
-
-    state.camera = CameraState{};
-
-    ball.ballOrientation = identity();
-    ball.ballLateralVelocity = 0;
-    ball.ballForwardSpeed = 0;
-    ball.ballSideSpin = 0;
-    ball.ballForwardSpin = 0;
-    throwing.bowlerX = ball.ballX - 10;
-    ball.ballReleased = 0;
-    ball.ballAtBackWall = 0;
-    ball.gutterSide = 0;
-    ball.gutterPosition = 0;
-
-    throwing.stepCount = 0;
-    throwing.bowlerZ = ball.ballZ;
-    throwing.throwStarted = 0;
-    throwing.approachSpeed = 0;
-    delivery.pinShotTaken = 0;
-    delivery.sweepStep = 1;
-    delivery.settleCounter = 0;
-    delivery.sweepSoundStep = 0;
-    delivery.sweptPins.fill(0);
-    delivery.sweepLandCooldown = 0;
-    throwing.showCollisionSpheres = 0;
-    throwing.throwPhase = 0;
 }

@@ -3,27 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/audio.h"
-#include "audio/sound_ids.h"
-#include "game/game_state.h"
 #include "physics/collisions.h"
 
 namespace {
-constexpr int kDefaultVolume = -1;
-
-int lateralPan(float x) { return static_cast<int>(3 * x) / 2; }
 
 bool beyondPitEdge(const Pin& pin, int sphere) { return pin.z + pin.sphereCentres[sphere].z < lane::kPitEdgeZ; }
 
-void slideAcross(Pin& pin, const GameState& state, Audio& audio)
+void slideAcross(Pin& pin, const LaneState& lane, StepEvents& events)
 {
     pin.x += pin.velocityX;
-    pin.velocityX *= state.lane.constants.pinDamping;
+    pin.velocityX *= lane.constants.pinDamping;
     const float e0 = pinExtent(pin, 0, Axis::X);
     const float e3 = pinExtent(pin, 3, Axis::X);
     const float wall = lane::kDeckWallX, rest = lane::kDeckWallRestX;
     if (!(e0 <= -wall || e0 >= wall || e3 <= -wall || e3 >= wall)) return;
-    if (state.lane.ball.ballAtBackWall == 0) audio.playSound(SoundPinHitWall, kDefaultVolume, lateralPan(pin.x));
+    addEvent(events, {StepEventKind::PinHitWall, pin.x, 0, lane.ball.ballAtBackWall != 0});
     float c;
     if (e0 <= -wall) c = e0 + rest;
     else if (e0 >= wall) c = e0 - rest;
@@ -85,20 +79,20 @@ void hangOverEdge(Pin& pin, float s)
     }
 }
 
-void land(Pin& pin, Audio& audio)
+void land(Pin& pin, StepEvents& events)
 {
     pin.tiltRateX = 0;
     pin.tiltRateZ = 0;
-    audio.playSound(SoundPinLand, kDefaultVolume, lateralPan(pin.x));
+    addEvent(events, {StepEventKind::PinLanded, pin.x});
 }
 } // namespace
 
-void movePins(GameState& state, Audio& audio)
+void movePins(LaneState& lane, int tickStep, StepEvents& events)
 {
-    const float s = state.shell.tickStep;
-    for (Pin& pin : state.lane.pins) {
-        if (pin.velocityX != 0) slideAcross(pin, state, audio);
-        if (pin.velocityZ != 0) slideAlong(pin, state.lane.constants);
+    const float s = static_cast<float>(tickStep);
+    for (Pin& pin : lane.pins) {
+        if (pin.velocityX != 0) slideAcross(pin, lane, events);
+        if (pin.velocityZ != 0) slideAlong(pin, lane.constants);
         // A pin in the pit cannot slide back onto the deck.
         if (pin.velocityZ > 0 && (beyondPitEdge(pin, 0) || beyondPitEdge(pin, 1) || beyondPitEdge(pin, 2)))
             pin.velocityZ = -pin.velocityZ;
@@ -107,10 +101,10 @@ void movePins(GameState& state, Audio& audio)
     }
 }
 
-void topplePins(GameState& state, Audio& audio)
+void topplePins(LaneState& lane, StepEvents& events)
 {
-    const float growth = state.lane.constants.tiltGrowthFactor;
-    for (Pin& pin : state.lane.pins) {
+    const float growth = lane.constants.tiltGrowthFactor;
+    for (Pin& pin : lane.pins) {
         // The drawn orientation follows last step's rates; a landing turns it back by
         // the overshoot instead.
         float ox = pin.tiltRateX;
@@ -122,22 +116,22 @@ void topplePins(GameState& state, Audio& audio)
         if (pin.tiltX > 90) {
             ox = -(pin.tiltX - 90);
             pin.tiltX = 90;
-            land(pin, audio);
+            land(pin, events);
         }
         if (pin.tiltX < -90) {
             ox = -(pin.tiltX + 90);
             pin.tiltX = -90;
-            land(pin, audio);
+            land(pin, events);
         }
         if (pin.tiltZ > 90) {
             oz = -(pin.tiltZ - 90);
             pin.tiltZ = 90;
-            land(pin, audio);
+            land(pin, events);
         }
         if (pin.tiltZ < -90) {
             oz = -(pin.tiltZ + 90);
             pin.tiltZ = -90;
-            land(pin, audio);
+            land(pin, events);
         }
         // A turn by zero is the identity: only the sign of a zero could change.
         if (ox != 0 || oz != 0) rotate(pin.orientation, ox, 0, oz);
@@ -146,9 +140,9 @@ void topplePins(GameState& state, Audio& audio)
     }
 }
 
-void advancePinTimers(GameState& state)
+void advancePinTimers(LaneState& lane)
 {
-    for (Pin& pin : state.lane.pins) {
+    for (Pin& pin : lane.pins) {
         for (int16_t& timer : pin.clinkTimers) timer = static_cast<int16_t>(timer + 1);
         if (pin.ballHitTimer > 0) {
             pin.ballHitTimer = static_cast<int16_t>(pin.ballHitTimer + 1);

@@ -1,12 +1,11 @@
 #pragma once
 
-struct GameState;
-class Audio;
+#include "physics/step.h"
 
 // Sliding with damping, the deck's side walls, the back wall, the pit edge and the
 // drop into the pit, for all ten pins in index order, in play or not.
-void movePins(GameState& state, Audio& audio);
+void movePins(LaneState& lane, int tickStep, StepEvents& events);
 // Tilt rates grow each step until a tilt reaches +-90 and the pin lies flat.
-void topplePins(GameState& state, Audio& audio);
+void topplePins(LaneState& lane, StepEvents& events);
 // The per-pin sound timers, once per step after the collision tests.
-void advancePinTimers(GameState& state);
+void advancePinTimers(LaneState& lane);

@@ -2,6 +2,7 @@
 // simulation tick on a thread of its own, and the shutdown.
 #include "audio/mixer_audio.h"
 #include "audio/playlist.h"
+#include "game/delivery.h"
 #include "audio/sound_bank.h"
 #include "game/flow.h"
 #include "game/game_state.h"
@@ -100,11 +101,11 @@ int main(int, char**)
 
     enterTitle(state);
     newGame(state);
-    prepareLane(state, *assets);
+    prepareDelivery(state, *assets);
     loadAllTextures(*assets);
     startTitleMusic(*audio, state.music, state.options.musicVolume);
     state.shell.tickStep = 4;
-    initPhysicsConstants(state);
+    initPhysicsConstants(state.lane, state.shell.tickStep);
 
     TickThread tick;
     tick.start([&shared, &assets, &audio] {

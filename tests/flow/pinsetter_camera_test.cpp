@@ -14,7 +14,7 @@ std::unique_ptr<GameState> rackOnDeck()
 {
     auto s = std::make_unique<GameState>();
     newGame(*s);
-    placePins(*s, lane::kPinDeckY, 1);
+    placePins(s->lane, s->random, lane::kPinDeckY, 1);
     s->pinsetter.setterState = 0;
     return s;
 }

@@ -9,6 +9,7 @@
 
 #include "audio/sound_ids.h"
 #include "headless/headless_lane.h"
+#include "game/delivery.h"
 #include "game/shot_replay.h"
 #include "game/throw.h"
 #include "physics/lane.h"
@@ -106,7 +107,7 @@ protected:
         ASSERT_TRUE(lane.deliveryRecorded());
         originalLane = laneFingerprint(s.lane);
         originalPins = pinsFingerprint(s.lane);
-        originalDown = countPinsDown(s);
+        originalDown = countPinsDown(s.lane);
     }
 
     // What the pinsetter cycle leaves for the next delivery: the standing pins, the
@@ -114,11 +115,11 @@ protected:
     void readyForNextDelivery()
     {
         GameState& s = lane.state();
-        placePins(s, lane::kPinDeckY, 0);
+        placePins(s.lane, s.random, lane::kPinDeckY, 0);
         s.score.marks[1] = 1;
         s.score.frameTotals[0] = 8;
         s.delivery.ballIndex = 2;
-        prepareLane(s, lane.assets());
+        prepareDelivery(s, lane.assets());
         keepGameForReplay(s);
         ready = s;
     }
@@ -133,8 +134,8 @@ protected:
     void expectRestored()
     {
         GameState& s = lane.state();
-        placePins(s, lane::kPinDeckY, 0);
-        prepareLane(s, lane.assets());
+        placePins(s.lane, s.random, lane::kPinDeckY, 0);
+        prepareDelivery(s, lane.assets());
         restoreAfterReplay(s);
         EXPECT_EQ(s.shots.replayBackupHeld, 0);
         EXPECT_EQ(s.score.marks, ready.score.marks);
@@ -189,7 +190,7 @@ TEST_F(ShotReplay, ReplayFromPinsWaitsForTheStoppedSimulationAndReproducesThePin
     lane.runDelivery();
     ASSERT_TRUE(lane.deliveryRecorded());
     EXPECT_EQ(pinsFingerprint(s.lane), originalPins);
-    EXPECT_EQ(countPinsDown(s), originalDown);
+    EXPECT_EQ(countPinsDown(s.lane), originalDown);
     expectRestored();
 }
 

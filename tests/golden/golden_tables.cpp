@@ -85,7 +85,7 @@ std::string standingList(const GameState& state)
 {
     std::string list;
     for (int i = 0; i < 10; ++i)
-        if (isStanding(state, i)) {
+        if (isStanding(state.lane.pins[i])) {
             if (!list.empty()) list += ',';
             list += std::to_string(i + 1);
         }
@@ -113,7 +113,7 @@ void printThrows()
         std::printf("%.1f %.1f %.2f %.1f %s %u : %s %d %d %d %016llx\n", static_cast<double>(inputs.ballX),
                     static_cast<double>(inputs.aimX), static_cast<double>(inputs.power),
                     static_cast<double>(inputs.spin), aimAngleText(inputs).c_str(), inputs.seed,
-                    standingList(state).c_str(), countPinsDown(state), state.lane.ball.gutterSide, steps,
+                    standingList(state).c_str(), countPinsDown(state.lane), state.lane.ball.gutterSide, steps,
                     static_cast<unsigned long long>(laneFingerprint(state.lane)));
     }
 }

@@ -2,11 +2,10 @@
 
 #include <cmath>
 
-#include "audio/sound_ids.h"
-#include "game/game_state.h"
+#include "base/random.h"
 #include "physics/collisions.h"
 #include "physics/lane.h"
-#include "support/recording_audio.h"
+#include "physics/step_events.h"
 
 namespace {
 TEST(SphereOverlap, TouchingIsNotOverlapping)
@@ -46,31 +45,45 @@ class BallAgainstPins : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        initPhysicsConstants(state);
-        buildGutterPath(state);
-        placePins(state, lane::kPinDeckY, 1);
+        initPhysicsConstants(laneState, kTickStep);
+        buildGutterPath(laneState);
+        placePins(laneState, random, lane::kPinDeckY, 1);
         // Only the head pin is in play unless a test says otherwise.
-        for (int i = 1; i < 10; ++i) state.lane.pins[i].inPlay = 0;
-        BallState& ball = state.lane.ball;
+        for (int i = 1; i < 10; ++i) laneState.pins[i].inPlay = 0;
+        BallState& ball = laneState.ball;
         ball.ballPresent = 1;
         ball.ballReleased = 1;
         ball.ballLift = 0;
         ball.ballForwardSpeed = 8;
     }
-    Pin& headPin() { return state.lane.pins[0]; }
+    Pin& headPin() { return laneState.pins[0]; }
 
-    GameState state;
-    RecordingAudio audio;
+    void strike()
+    {
+        StepEvents events;
+        ballStrikesPins(laneState, events);
+        log.add(events);
+    }
+    void collide(int a, int b)
+    {
+        StepEvents events;
+        pinsCollide(laneState, a, b, kTickStep, events);
+        log.add(events);
+    }
+    static constexpr int kTickStep = 4;
+    LaneState laneState;
+    RandomGenerator random;
+    EventLog log;
 };
 
 TEST_F(BallAgainstPins, SquareHitMovesThePinOnlyAlongTheLane)
 {
-    BallState& ball = state.lane.ball;
+    BallState& ball = laneState.ball;
     ball.ballX = 0;
     ball.ballZ = 4;
     ball.ballLateralVelocity = 0;
     headPin().velocityX = 0.25f;
-    ballStrikesPins(state, audio);
+    strike();
     EXPECT_EQ(headPin().velocityX, 0.25f) << "untouched across the lane";
     EXPECT_EQ(ball.ballLateralVelocity, 0);
     EXPECT_EQ(ball.ballX, 0);
@@ -78,15 +91,15 @@ TEST_F(BallAgainstPins, SquareHitMovesThePinOnlyAlongTheLane)
     EXPECT_LT(headPin().z, -2);
     EXPECT_GT(headPin().tiltRateX, 0) << "the head lags behind the base";
     EXPECT_EQ(ball.ballZ, 4) << "pins never change the ball's z";
-    EXPECT_EQ(audio.plays(SoundBallHitPin), 1u);
+    EXPECT_EQ(log.count(StepEventKind::BallHitPin), 1u);
 }
 
 TEST_F(BallAgainstPins, OffCentreHitDeflectsTheBallAwayFromThePin)
 {
-    BallState& ball = state.lane.ball;
+    BallState& ball = laneState.ball;
     ball.ballX = -3;
     ball.ballZ = 3;
-    ballStrikesPins(state, audio);
+    strike();
     EXPECT_GT(headPin().velocityX, 0);
     EXPECT_GT(headPin().x, 0);
     EXPECT_LT(ball.ballX, -3);
@@ -97,45 +110,45 @@ TEST_F(BallAgainstPins, OffCentreHitDeflectsTheBallAwayFromThePin)
 TEST_F(BallAgainstPins, LaterPinsAreTestedWhereEarlierResponsesMovedTheBall)
 {
     // Clear of pin 2 where it lands; the head pin's response pushes it onto pin 2.
-    state.lane.pins[1].inPlay = 1;
-    Pin& pin2 = state.lane.pins[1];
-    BallState& ball = state.lane.ball;
+    laneState.pins[1].inPlay = 1;
+    Pin& pin2 = laneState.pins[1];
+    BallState& ball = laneState.ball;
     ball.ballX = -3;
     ball.ballY = 4;
     ball.ballZ = -4;
     ASSERT_EQ(sphereOverlap({ball.ballX, ball.ballY, ball.ballZ}, lane::kBallRadius, sphereCentreForBall(pin2, 0),
                             kPinSphereRadii[0]),
               0);
-    ballStrikesPins(state, audio);
+    strike();
     ASSERT_LT(ball.ballX, -3) << "the head pin deflected the ball";
     EXPECT_LT(pin2.x, -6) << "pushed away from the ball";
     EXPECT_LT(pin2.velocityX, 0);
-    EXPECT_EQ(audio.plays(SoundBallHitPin), 2u);
+    EXPECT_EQ(log.count(StepEventKind::BallHitPin), 2u);
 }
 
 TEST_F(BallAgainstPins, SoundPlaysOncePerPinAndNotForAPinInThePit)
 {
-    state.lane.ball.ballX = 0;
-    state.lane.ball.ballZ = 4;
-    ballStrikesPins(state, audio);
-    ballStrikesPins(state, audio);
-    EXPECT_EQ(audio.plays(SoundBallHitPin), 1u);
+    laneState.ball.ballX = 0;
+    laneState.ball.ballZ = 4;
+    strike();
+    strike();
+    EXPECT_EQ(log.count(StepEventKind::BallHitPin), 1u);
 
-    state.lane.pins[0].ballHitTimer = 0;
-    state.lane.pins[0].pitState = 1;
-    audio.clear();
-    ballStrikesPins(state, audio);
-    EXPECT_EQ(audio.plays(SoundBallHitPin), 0u);
+    laneState.pins[0].ballHitTimer = 0;
+    laneState.pins[0].pitState = 1;
+    log.events.clear();
+    strike();
+    EXPECT_EQ(log.count(StepEventKind::BallHitPin), 0u);
 }
 
 TEST_F(BallAgainstPins, NeckHitPushesWithoutTipping)
 {
     // The ball raised so that it reaches only the neck sphere.
-    BallState& ball = state.lane.ball;
+    BallState& ball = laneState.ball;
     ball.ballX = 0;
     ball.ballY = 15.5f;
     ball.ballZ = 2.5f;
-    ballStrikesPins(state, audio);
+    strike();
     EXPECT_NE(headPin().velocityZ, 0);
     EXPECT_EQ(headPin().tiltRateX, 0);
     EXPECT_EQ(headPin().tiltRateZ, 0);
@@ -144,19 +157,19 @@ TEST_F(BallAgainstPins, NeckHitPushesWithoutTipping)
 TEST_F(BallAgainstPins, LyingPinIsPushedButNotTipped)
 {
     headPin().tiltX = 90;
-    state.lane.ball.ballX = 0;
-    state.lane.ball.ballZ = 4;
-    ballStrikesPins(state, audio);
+    laneState.ball.ballX = 0;
+    laneState.ball.ballZ = 4;
+    strike();
     EXPECT_NE(headPin().velocityZ, 0);
     EXPECT_EQ(headPin().tiltRateX, 0);
 }
 
 TEST_F(BallAgainstPins, CoincidingReferencePointsGiveNoNaN)
 {
-    BallState& ball = state.lane.ball;
+    BallState& ball = laneState.ball;
     ball.ballX = 0;
     ball.ballZ = -2;
-    ballHitsPin(state, 0, sphereCentreForBall(headPin(), 0), 2.5f, 3.0);
+    ballHitsPin(laneState, 0, sphereCentreForBall(headPin(), 0), 2.5f, 3.0);
     EXPECT_EQ(headPin().velocityX, 0);
     EXPECT_EQ(headPin().velocityZ, 0);
     EXPECT_FALSE(std::isnan(ball.ballLateralVelocity));
@@ -164,10 +177,10 @@ TEST_F(BallAgainstPins, CoincidingReferencePointsGiveNoNaN)
 
 TEST_F(BallAgainstPins, NoHitsWhileTheBallIsInThePitOrAbsent)
 {
-    state.lane.ball.ballX = 0;
-    state.lane.ball.ballZ = 4;
-    state.lane.ball.ballPresent = 0;
-    ballStrikesPins(state, audio);
+    laneState.ball.ballX = 0;
+    laneState.ball.ballZ = 4;
+    laneState.ball.ballPresent = 0;
+    strike();
     EXPECT_EQ(headPin().velocityZ, 0);
 }
 
@@ -175,23 +188,37 @@ class PinPairs : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        initPhysicsConstants(state);
-        placePins(state, lane::kPinDeckY, 1);
+        initPhysicsConstants(laneState, kTickStep);
+        placePins(laneState, random, lane::kPinDeckY, 1);
     }
-    GameState state;
-    RecordingAudio audio;
+    void strike()
+    {
+        StepEvents events;
+        ballStrikesPins(laneState, events);
+        log.add(events);
+    }
+    void collide(int a, int b)
+    {
+        StepEvents events;
+        pinsCollide(laneState, a, b, kTickStep, events);
+        log.add(events);
+    }
+    static constexpr int kTickStep = 4;
+    LaneState laneState;
+    RandomGenerator random;
+    EventLog log;
 };
 
 TEST_F(PinPairs, TouchingPinsArePushedApartAndReaimed)
 {
-    Pin& a = state.lane.pins[0];
-    Pin& b = state.lane.pins[4];
+    Pin& a = laneState.pins[0];
+    Pin& b = laneState.pins[4];
     b.x = 1;
     b.z = a.z - 4; // belly spheres overlap by 1
     a.velocityZ = -1;
-    updateSphereCentres(state);
+    updateSphereCentres(laneState);
     const float gapBefore = a.z - b.z;
-    pinsCollide(state, 0, 4, audio);
+    collide(0, 4);
     EXPECT_GT(a.z - b.z, gapBefore);
     EXPECT_LT(b.velocityZ, 0) << "the pin further down is driven on";
     EXPECT_GT(b.velocityX, 0);
@@ -201,36 +228,35 @@ TEST_F(PinPairs, TouchingPinsArePushedApartAndReaimed)
 
 TEST_F(PinPairs, ClinkOnlyWhenBothTimersAreOver2500)
 {
-    Pin& a = state.lane.pins[0];
-    Pin& b = state.lane.pins[4];
+    Pin& a = laneState.pins[0];
+    Pin& b = laneState.pins[4];
     b.z = a.z - 4.5f;
-    updateSphereCentres(state);
-    pinsCollide(state, 0, 4, audio);
-    EXPECT_EQ(audio.plays(SoundPinHitPin), 0u) << "just placed";
+    updateSphereCentres(laneState);
+    collide(0, 4);
+    EXPECT_EQ(log.count(StepEventKind::PinHitPin), 0u) << "just placed";
     a.clinkTimers[4] = 2501;
     b.clinkTimers[0] = 2500;
     b.z = a.z - 4.5f;
-    pinsCollide(state, 0, 4, audio);
-    EXPECT_EQ(audio.plays(SoundPinHitPin), 0u);
+    collide(0, 4);
+    EXPECT_EQ(log.count(StepEventKind::PinHitPin), 0u);
     b.clinkTimers[0] = 2501;
     b.z = a.z - 4.5f;
     b.x = 2;
-    pinsCollide(state, 0, 4, audio);
-    ASSERT_EQ(audio.plays(SoundPinHitPin), 1u);
-    EXPECT_EQ(audio.callsOf(RecordingAudio::Op::Play, SoundPinHitPin)[0].volume, 50);
-    EXPECT_EQ(audio.callsOf(RecordingAudio::Op::Play, SoundPinHitPin)[0].pan, 3);
+    collide(0, 4);
+    ASSERT_EQ(log.count(StepEventKind::PinHitPin), 1u);
+    EXPECT_EQ(log.events[0].x, 0 + 2) << "both pins' x, before they are pushed apart";
     EXPECT_EQ(a.clinkTimers[4], 0);
     EXPECT_EQ(b.clinkTimers[0], 0);
 }
 
 TEST_F(PinPairs, PinsOnTheSameSpotAreLeftAlone)
 {
-    Pin& a = state.lane.pins[0];
-    Pin& b = state.lane.pins[4];
+    Pin& a = laneState.pins[0];
+    Pin& b = laneState.pins[4];
     b.x = a.x;
     b.z = a.z;
     a.velocityX = 1;
-    pinsCollide(state, 0, 4, audio);
+    collide(0, 4);
     EXPECT_EQ(a.velocityX, 1);
     EXPECT_FALSE(std::isnan(b.velocityX));
     EXPECT_FALSE(std::isnan(b.x));

@@ -56,7 +56,7 @@ TEST_F(Delivery, StraightBallAtTheCentreHoldsItsLineIntoThePins)
     EXPECT_EQ(state().lane.ball.gutterSide, 0);
     lane.runDelivery();
     EXPECT_TRUE(lane.deliveryRecorded());
-    EXPECT_GE(countPinsDown(state()), 1);
+    EXPECT_GE(countPinsDown(state().lane), 1);
 }
 
 TEST_F(Delivery, BallSentAcrossTheLaneGuttersYetReachesTheBackWall)
@@ -72,7 +72,7 @@ TEST_F(Delivery, BallSentAcrossTheLaneGuttersYetReachesTheBackWall)
         }
     }
     EXPECT_EQ(state().lane.ball.gutterSide, 2);
-    EXPECT_EQ(countPinsDown(state()), 0);
+    EXPECT_EQ(countPinsDown(state().lane), 0);
     ASSERT_GT(backWallStep, 0);
     EXPECT_EQ(steps - backWallStep, settleStepsUntilRecorded(state()) - 2);
     EXPECT_EQ(audio.plays(SoundRollingGutter), 1u);
@@ -91,7 +91,7 @@ TEST_F(Delivery, HookIntoThePocketKnocksDownAtLeastSeven)
     }
     EXPECT_GT(contactX, 1.5f) << "between the head pin and pin 3";
     EXPECT_LT(contactX, 6);
-    EXPECT_GE(countPinsDown(state()), 7);
+    EXPECT_GE(countPinsDown(state().lane), 7);
     EXPECT_GE(audio.plays(SoundBallHitPin), 1u);
     EXPECT_GE(audio.plays(SoundPinLand), 1u);
 }
@@ -104,7 +104,7 @@ TEST_F(Delivery, BallPushedOffOnePinStrikesTheNextInTheSameStep)
     lane.runDelivery();
     std::vector<int> standing;
     for (int i = 0; i < 10; ++i)
-        if (isStanding(state(), i)) standing.push_back(i + 1);
+        if (isStanding(state().lane.pins[i])) standing.push_back(i + 1);
     EXPECT_EQ(standing, (std::vector<int>{1, 6, 9, 10}));
 }
 

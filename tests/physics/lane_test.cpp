@@ -5,6 +5,7 @@
 
 #include "audio/audio.h"
 #include "game/game_state.h"
+#include "game/delivery.h"
 #include "headless/headless_lane.h"
 #include "game/model_animation.h"
 #include "physics/lane.h"
@@ -13,9 +14,9 @@ namespace {
 std::unique_ptr<GameState> freshRack()
 {
     auto state = std::make_unique<GameState>();
-    initPhysicsConstants(*state);
-    buildGutterPath(*state);
-    placePins(*state, lane::kPinDeckY, 1);
+    initPhysicsConstants(state->lane, state->shell.tickStep);
+    buildGutterPath(state->lane);
+    placePins(state->lane, state->random, lane::kPinDeckY, 1);
     return state;
 }
 
@@ -23,7 +24,7 @@ TEST(Lane, StartUpConstantsAreTheFourthPowers)
 {
     GameState state;
     state.lane.constants = {};
-    initPhysicsConstants(state);
+    initPhysicsConstants(state.lane, state.shell.tickStep);
     EXPECT_FLOAT_EQ(state.lane.constants.tiltGrowthFactor, 1.024f);
     EXPECT_FLOAT_EQ(state.lane.constants.pinDamping, 0.98014951f);
     EXPECT_FLOAT_EQ(state.lane.constants.pinLaneDamping, 0.98212123f);
@@ -32,14 +33,14 @@ TEST(Lane, StartUpConstantsAreTheFourthPowers)
 TEST(Lane, FreshRackStandsOnItsSpotsWithTurnAngles)
 {
     auto state = freshRack();
-    EXPECT_EQ(countPinsDown(*state), 0);
+    EXPECT_EQ(countPinsDown(state->lane), 0);
     std::set<int> turns;
     for (int i = 0; i < 10; ++i) {
         const Pin& pin = state->lane.pins[i];
         EXPECT_EQ(pin.x, kRackPositions[i].x);
         EXPECT_EQ(pin.z, kRackPositions[i].z);
         EXPECT_EQ(pin.inPlay, 1);
-        EXPECT_TRUE(isStanding(*state, i));
+        EXPECT_TRUE(isStanding(state->lane.pins[i]));
         EXPECT_GE(pin.turnAngle, 0);
         EXPECT_LT(pin.turnAngle, 360);
         turns.insert(pin.turnAngle);
@@ -62,7 +63,7 @@ TEST(Lane, SecondBallRackKeepsStandingPinsAndLeavesKnockedOnesOut)
     pins[0].z = -5;
     pins[0].velocityX = 0.5f;
     const int16_t turnBefore = pins[0].turnAngle;
-    placePins(*state, 20, 0);
+    placePins(state->lane, state->random, 20, 0);
     EXPECT_EQ(pins[6].inPlay, 0);
     EXPECT_EQ(pins[9].inPlay, 0);
     EXPECT_EQ(pins[0].inPlay, 1);
@@ -72,9 +73,9 @@ TEST(Lane, SecondBallRackKeepsStandingPinsAndLeavesKnockedOnesOut)
     EXPECT_EQ(pins[0].turnAngle, turnBefore);
     EXPECT_EQ(pins[0].y, 20);
     EXPECT_EQ(pins[6].tiltX, 0) << "tilts are cleared after deciding";
-    EXPECT_EQ(countPinsDown(*state), 2);
+    EXPECT_EQ(countPinsDown(state->lane), 2);
     // A pin out of play stays out on the next placing too.
-    placePins(*state, 20, 0);
+    placePins(state->lane, state->random, 20, 0);
     EXPECT_EQ(pins[6].inPlay, 0);
 }
 
@@ -82,8 +83,8 @@ TEST(Lane, AllTenDownMakesAFreshRackWhateverIsAsked)
 {
     auto state = freshRack();
     for (Pin& pin : state->lane.pins) pin.inPlay = 0;
-    placePins(*state, 20, 0);
-    EXPECT_EQ(countPinsDown(*state), 0);
+    placePins(state->lane, state->random, 20, 0);
+    EXPECT_EQ(countPinsDown(state->lane), 0);
 }
 
 struct TiltCase {
@@ -110,7 +111,7 @@ TEST(Lane, StandingMeansInPlayAndTiltedLessThanSevenAndAHalf)
 TEST(Lane, GutterPathIsAQuarterCircleThatSinks)
 {
     GameState state;
-    buildGutterPath(state);
+    buildGutterPath(state.lane);
     const auto& path = state.lane.gutterPath;
     EXPECT_NEAR(path[0].lateral, 0, 1e-12);
     EXPECT_NEAR(path[0].height, 4, 1e-12);
@@ -120,7 +121,7 @@ TEST(Lane, GutterPathIsAQuarterCircleThatSinks)
     EXPECT_NEAR(path[89].height, -0.820, 1e-3);
 }
 
-TEST(Lane, PrepareLaneReadiesTheNextDeliveryAndLeavesThePins)
+TEST(Lane, PrepareDeliveryReadiesTheNextDeliveryAndLeavesThePins)
 {
     SilentAudio audio;
     HeadlessLane headless(audio);
@@ -134,7 +135,7 @@ TEST(Lane, PrepareLaneReadiesTheNextDeliveryAndLeavesThePins)
     state.lane.pins[3].x = 99;
     startAnimation(headless.assets().bowlerModel);
     headless.clock().nowMs += 1000;
-    prepareLane(state, headless.assets());
+    prepareDelivery(state, headless.assets());
     EXPECT_EQ(state.throwing.bowlerX, 0);
     EXPECT_EQ(state.throwing.bowlerZ, 929);
     EXPECT_EQ(state.lane.ball.ballX, 10);

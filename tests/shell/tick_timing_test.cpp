@@ -103,6 +103,6 @@ TEST_F(LateWakeUps, TheThrowGivesTheOutcomeOfAnOnTimeRunAndItsRecordReplaysIt)
     replay.runDelivery();
     ASSERT_TRUE(replay.deliveryRecorded());
     EXPECT_EQ(standingPinsMask(replay.state()), standingPinsMask(*state));
-    EXPECT_EQ(countPinsDown(replay.state()), countPinsDown(*state));
+    EXPECT_EQ(countPinsDown(replay.state().lane), countPinsDown(state->lane));
 }
 } // namespace

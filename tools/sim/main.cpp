@@ -59,7 +59,7 @@ void writeTraceHeader(std::ostream& out)
 
 void writeTraceRow(std::ostream& out, int step, const GameState& state)
 {
-    const Vec3 ball = ballVisibleCentre(state);
+    const Vec3 ball = ballVisibleCentre(state.lane);
     out << step << ',' << ball.x << ',' << ball.y << ',' << ball.z;
     for (int i = 0; i < 10; ++i) {
         const Pin& pin = state.lane.pins[i];
@@ -106,12 +106,12 @@ int reportDelivery(HeadlessLane& lane, const std::string& tracePath)
 
     json standing = json::array();
     for (int i = 0; i < 10; ++i)
-        if (isStanding(state, i)) standing.push_back(i + 1);
+        if (isStanding(state.lane.pins[i])) standing.push_back(i + 1);
     const BallState& ball = state.lane.ball;
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(laneFingerprint(state.lane)));
     json result = {
-        {"pinsDown", countPinsDown(state)},
+        {"pinsDown", countPinsDown(state.lane)},
         {"standing", standing},
         {"gutter", ball.gutterSide},
         {"steps", steps},
