@@ -1,7 +1,6 @@
 #include "game/flow.h"
 
 #include "game/controls.h"
-#include "game/flow_steps.h"
 #include "game/game_state.h"
 #include "game/high_scores.h"
 #include "game/menus.h"

@@ -5,7 +5,6 @@
 
 #include "audio/audio.h"
 #include "audio/sound_ids.h"
-#include "game/flow_steps.h"
 #include "game/game_state.h"
 #include "game/shot_replay.h"
 

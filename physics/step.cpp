@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "game/flow_steps.h"
+#include "game/pinsetter.h"
 #include "game/game_state.h"
 #include "game/throw.h"
 #include "physics/ball.h"

@@ -3,7 +3,7 @@
 
 #include "audio/sound_ids.h"
 #include "game/flow.h"
-#include "game/flow_steps.h"
+#include "game/camera.h"
 #include "game/game_state.h"
 #include "game/pinsetter.h"
 #include "physics/lane.h"
