@@ -9,7 +9,6 @@
 #include "game/menus.h"
 #include "game/shot_replay.h"
 #include "game/game_state.h"
-#include "headless/headless_lane.h"
 #include "physics/lane.h"
 #include "game/assets.h"
 
