@@ -56,7 +56,7 @@ void startGame(GameState& state, Assets& assets)
     newGame(state);
     prepareLane(state, assets);
     keepGameForReplay(state);
-    screen.mainMenuSlide = -1;
+    screen.mainMenuSlide = kMainMenuIdle;
     // The next frame dresses the ball, starts the music and the fade from black.
     screen.ballTextureSwapPending = 1;
 }
@@ -85,7 +85,7 @@ void finishScreenChange(GameState& state, Assets& assets, Audio& audio, ReloadTe
         state.tick.fadingIn = 1;
     }
     if (!state.tick.fadeOutDone) return;
-    if (screen.ballPageOpen == 1 && screen.menuChoice == 1) startGame(state, assets);
+    if (screen.ballPageOpen == 1 && screen.menuChoice == BallPlay) startGame(state, assets);
     else if (state.delivery.onTitle == 0) returnToTitle(state, audio);
     else state.shell.quitRequested = 1;
     state.tick.fadeOutDone = 0;

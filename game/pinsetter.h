@@ -5,10 +5,21 @@ struct GameState;
 struct Assets;
 class Audio;
 
+// The pinsetter's cycle: idle, then setting pins down, or rising, descending onto the
+// standing pins, gripping them and lifting them out of the sweeper's way.
+enum SetterState : int16_t {
+    SetterIdle = 0,
+    SetterSetPins = 1,
+    SetterRise = 2,
+    SetterDescend = 3,
+    SetterGrip = 4,
+    SetterLift = 5,
+};
+
 // The pinsetter and the sweeper bar over the deck, and the ball's ride back on the
 // ball return. Heights of 30 are raised out of sight.
 struct PinsetterState {
-    int16_t setterState = 1;  // 0 idle, 1 set pins down, 2 rise, 3 descend, 4 grip, 5 lift
+    int16_t setterState = 1;  // a SetterState
     float setterHeight = 30;  // above its lowest position
     float sweeperHeight = 30; // above the deck
     float sweeperZ = 20;      // rests in front of the head pin

@@ -27,6 +27,10 @@ struct ScoreSheet {
     }
 };
 
+// DeliveryState::reactionState: the bowler's reaction to the delivery has not
+// started, plays, or has said its voice line.
+enum ReactionState : int16_t { ReactionNone = 0, ReactionPlaying = 1, ReactionVoiced = 2 };
+
 // Pins a mark code counts for: the digit, 10 for a strike or a spare, 0 for a miss
 // or a slot not bowled.
 int16_t markPins(int16_t code);
@@ -47,5 +51,5 @@ void triggerReaction(GameState& state, Assets& assets, Audio& audio);
 
 // The renderer's side of the reaction, once per frame while it draws the reaction
 // model: when the animation reaches its cue frame, one voice line plays and
-// reactionState becomes 2.
+// reactionState becomes ReactionVoiced.
 void playReactionVoiceLine(GameState& state, Assets& assets, Audio& audio);
