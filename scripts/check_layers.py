@@ -19,7 +19,8 @@ from pathlib import Path
 # of their own: the game ticks on one thread that the shell owns.
 SYSTEM_FAMILIES = {
     "SDL": ("SDL",),
-    "GL": ("GL/", "AL/"),
+    "GL": ("GL/",),
+    "OpenAL": ("AL/",),
     "FFmpeg": ("libav", "libsw"),
     "Qt": ("Q",),
     "thread": ("thread", "mutex", "shared_mutex", "condition_variable", "future"),
@@ -35,7 +36,8 @@ MODELS_GL = ("models/gl_canvas.h", "models/texture.h")
 AUDIO_BACKEND = ("audio/decoder.h", "audio/mixer_audio.h")
 
 ALL_FAMILIES = tuple(SYSTEM_FAMILIES)
-STANDARD_ONLY = ("thread",)
+# The standard library alone, threads included.
+STANDARD_LIBRARY = ("thread",)
 
 # One row per layer folder, lowest first:
 #   folders  - the layer folders it may include from (itself among them)
@@ -44,12 +46,12 @@ STANDARD_ONLY = ("thread",)
 #   families - the system header families it may include
 #   files    - {file name without extension: extra families} for its platform files
 LAYERS = {
-    "base": dict(folders=("base",), families=STANDARD_ONLY),
-    "physics": dict(folders=("base", "physics"), families=STANDARD_ONLY),
-    "models": dict(folders=("base", "models"), families=STANDARD_ONLY,
+    "base": dict(folders=("base",), families=STANDARD_LIBRARY),
+    "physics": dict(folders=("base", "physics"), families=STANDARD_LIBRARY),
+    "models": dict(folders=("base", "models"), families=STANDARD_LIBRARY,
                    files={"gl_canvas": ("SDL", "GL"), "model_gl": ("SDL", "GL"), "texture": ("SDL", "GL")}),
-    "audio": dict(folders=("base", "audio"), families=STANDARD_ONLY,
-                  files={"decoder": ("SDL", "FFmpeg"), "mixer_audio": ("SDL", "FFmpeg")}),
+    "audio": dict(folders=("base", "audio"), families=STANDARD_LIBRARY,
+                  files={"decoder": ("SDL", "OpenAL", "FFmpeg"), "mixer_audio": ("SDL", "OpenAL", "FFmpeg")}),
     "game": dict(folders=("base", "physics", "models", "audio", "game"), denied=MODELS_GL + AUDIO_BACKEND),
     "headless": dict(folders=("base", "physics", "models", "audio", "game", "headless"),
                      denied=MODELS_GL + AUDIO_BACKEND),
