@@ -1,7 +1,7 @@
 // The game camera and the scoreboard slide: steps a and b of the periodic block.
 #include <algorithm>
 
-#include "game/flow_steps.h"
+#include "game/camera.h"
 #include "game/game_state.h"
 
 namespace {

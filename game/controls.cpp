@@ -52,12 +52,12 @@ void escapeKey(GameState& state, Audio& audio)
         audio.stopSound(SoundRollingGutter);
         state.tick.fadeOutRequested = 1;
     } else if (screen.ballPageOpen || screen.highScoresOpen) {
-        screen.pageSlide = 2;
+        screen.pageSlide = kPageSlidingOut;
     } else if (screen.optionsOpen) {
-        screen.optionsSlide = 2;
+        screen.optionsSlide = kPageSlidingOut;
     } else {
-        screen.mainMenuSlide = 0;
-        screen.menuChoice = 3; // Quit
+        screen.mainMenuSlide = kMainMenuSlidingOut;
+        screen.menuChoice = MainQuit;
     }
 }
 
@@ -100,7 +100,7 @@ void readMouse(GameState& state)
     const int period = state.tick.physicsPeriod > 0 ? state.tick.physicsPeriod : 1;
     const int q = 40 / state.shell.tickStep;
     if (state.tick.tickCount % period == 0 && ball.ballReturnProgress == 0 && ball.gutterSide == 0 &&
-        ball.ballReleased == 0 && state.throwing.throwPhase == 0)
+        ball.ballReleased == 0 && state.throwing.throwPhase == ThrowPositioning)
         ball.ballLateralVelocity += dx * 0.15f / static_cast<float>(q);
 }
 
@@ -108,7 +108,7 @@ void beginAiming(GameState& state)
 {
     ThrowState& throwing = state.throwing;
     BallState& ball = state.lane.ball;
-    throwing.throwPhase = 1;
+    throwing.throwPhase = ThrowAiming;
     ball.ballForwardSpeed = 0;
     throwing.aimX = -21;
     ball.ballLateralVelocity = 0;
@@ -117,19 +117,19 @@ void beginAiming(GameState& state)
     throwing.powerRising = 1;
     throwing.spin = 0;
     throwing.spinFalling = 1;
-    state.tick.hintState = 3;
+    state.tick.hintState = HintAim;
 }
 
 void stopAim(GameState& state)
 {
-    state.throwing.throwPhase = 2;
-    state.tick.hintState = 4;
+    state.throwing.throwPhase = ThrowPower;
+    state.tick.hintState = HintPower;
 }
 
 void stopPower(GameState& state)
 {
-    state.tick.hintState = 5;
-    state.throwing.throwPhase = 3;
+    state.tick.hintState = HintSpin;
+    state.throwing.throwPhase = ThrowSpin;
 }
 
 void advanceMeter(GameState& state)
@@ -137,7 +137,7 @@ void advanceMeter(GameState& state)
     ThrowState& t = state.throwing;
     const float s = state.shell.tickStep;
     switch (t.throwPhase) {
-    case 1:
+    case ThrowAiming:
         if (t.aimRising) {
             t.aimX += 0.045f * s;
             if (t.aimX > 21) {
@@ -153,7 +153,7 @@ void advanceMeter(GameState& state)
         }
         t.aimZ = aimZFor(t.aimX);
         break;
-    case 2:
+    case ThrowPower:
         if (t.powerRising) {
             t.power += 0.00225f * s;
             if (t.power > 1) {
@@ -168,7 +168,7 @@ void advanceMeter(GameState& state)
             }
         }
         break;
-    case 3:
+    case ThrowSpin:
         if (t.spinFalling) {
             t.spin -= 0.25f * s;
             if (t.spin < -45) {
@@ -209,5 +209,5 @@ void handleKeys(GameState& state, Assets& assets, Audio& audio)
 void refreshAimAngle(GameState& state)
 {
     ThrowState& t = state.throwing;
-    if (t.throwPhase == 2 || t.throwPhase == 3) t.aimAngle = aimAngleFor(state.lane.ball.ballX, t.aimX, t.aimZ);
+    if (t.throwPhase == ThrowPower || t.throwPhase == ThrowSpin) t.aimAngle = aimAngleFor(state.lane.ball.ballX, t.aimX, t.aimZ);
 }

@@ -1,7 +1,7 @@
 #include "game/delivery.h"
 
 #include "game/assets.h"
-#include "game/flow_steps.h"
+#include "game/pinsetter.h"
 #include "game/game_state.h"
 #include "game/lane_sounds.h"
 #include "game/model_animation.h"

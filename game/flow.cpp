@@ -1,7 +1,6 @@
 #include "game/flow.h"
 
 #include "game/controls.h"
-#include "game/flow_steps.h"
 #include "game/game_state.h"
 #include "game/high_scores.h"
 #include "game/menus.h"
@@ -42,7 +41,7 @@ void enterTitle(GameState& state)
     state.input.mouseDeltaX = 0;
     state.input.mouseDeltaY = 0;
     ScreenState& screen = state.screen;
-    screen.menuChoice = -1;
+    screen.menuChoice = kNoButton;
     ControlState& controls = state.controls;
     controls.keyLatches.fill(0);
     controls.upRepeat = 0;
@@ -52,7 +51,7 @@ void enterTitle(GameState& state)
     screen.highScoresOpen = 0;
     screen.ballPageOpen = 0;
     openHighScoresPage(state);
-    screen.pageSlide = 0;
+    screen.pageSlide = kPageIdle;
     resetMainMenu(state);
     state.delivery.onTitle = 1;
     state.tick.titleWobblePhase = 0;
@@ -82,7 +81,7 @@ void newGame(GameState& state)
 
     state.cameraMotion.scoreboardSlide = 100;
     state.cameraMotion.scoreboardShown = 1;
-    setter.setterState = 1;
+    setter.setterState = SetterSetPins;
     setter.setterHeight = 30;
     setter.sweeperHeight = 30;
     setter.sweeperZ = 20;
@@ -94,7 +93,7 @@ void newGame(GameState& state)
     score.splitFlags.fill(-1);
     state.tick.physicsPeriod = 1;
     score.marks.fill(-1);
-    state.throwing.throwPhase = 0;
+    state.throwing.throwPhase = ThrowPositioning;
     state.cameraMotion.cameraPitch = 15;
     invalidateShots(state);
     delivery.ballIndex = 0;
@@ -113,14 +112,14 @@ void deliveryClick(GameState& state, Assets& assets)
         }
         delivery.ballPhysicsOn = 0;
         delivery.fetchStarted = 1;
-        state.tick.hintState = 0;
+        state.tick.hintState = HintNone;
         return;
     }
     switch (state.throwing.throwPhase) {
-    case 0: beginAiming(state); break;
-    case 1: stopAim(state); break;
-    case 2: stopPower(state); break;
-    case 3: releaseThrowClick(state, assets); break; // dropped while the simulation still runs
+    case ThrowPositioning: beginAiming(state); break;
+    case ThrowAiming: stopAim(state); break;
+    case ThrowPower: stopPower(state); break;
+    case ThrowSpin: releaseThrowClick(state, assets); break; // dropped while the simulation still runs
     default: break;
     }
 }

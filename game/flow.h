@@ -15,8 +15,9 @@ void enterTitle(GameState& state);
 // rack above the deck for the pinsetter to lower. The lane is prepared separately.
 void newGame(GameState& state);
 
-// gameLogicTick (the input and logic pass, first in every tick) is declared with the
-// tick hooks in flow_steps.h.
+// The input and logic pass, first in every tick: the mouse, the title menus or the
+// ball return, the running meter, the keys and clicks, a requested replay.
+void gameLogicTick(GameState& state, Assets& assets, Audio& audio);
 
 // The left click in a game that is not over: fetch the ball, then stop the meters one
 // after the other, the last click committing the throw. Clicks the delivery cycle

@@ -10,7 +10,6 @@
 #include "game/menus.h"
 #include "game/shot_replay.h"
 #include "game/game_state.h"
-#include "headless/headless_lane.h"
 #include "physics/lane.h"
 #include "game/assets.h"
 
@@ -58,7 +57,7 @@ void startGame(GameState& state, Assets& assets)
     newGame(state);
     prepareDelivery(state, assets);
     keepGameForReplay(state);
-    screen.mainMenuSlide = -1;
+    screen.mainMenuSlide = kMainMenuIdle;
     // The next frame dresses the ball, starts the music and the fade from black.
     screen.ballTextureSwapPending = 1;
 }
@@ -87,7 +86,7 @@ void finishScreenChange(GameState& state, Assets& assets, Audio& audio, ReloadTe
         state.tick.fadingIn = 1;
     }
     if (!state.tick.fadeOutDone) return;
-    if (screen.ballPageOpen == 1 && screen.menuChoice == 1) startGame(state, assets);
+    if (screen.ballPageOpen == 1 && screen.menuChoice == BallPlay) startGame(state, assets);
     else if (state.delivery.onTitle == 0) returnToTitle(state, audio);
     else state.shell.quitRequested = 1;
     state.tick.fadeOutDone = 0;

@@ -36,7 +36,7 @@ void insertHighScore(GameState& state)
     state.tick.fadeOutRequested = 1;
     openHighScoresPage(state);
     state.screen.highScoresOpen = 1;
-    state.screen.mainMenuSlide = -1;
+    state.screen.mainMenuSlide = kMainMenuIdle;
     const ScoreSheet& sheet = state.score;
     state.screen.newHighScoreIndex = rankScoreSheet(state.highScores, sheet.frameTotals, sheet.marks, sheet.splitFlags);
 }

@@ -60,7 +60,7 @@ void updateOptionsPage(GameState& state, float s)
         if (wellOut(t.houseSizeButton)) slideOut(t.backButton, step);
         if (gone(t.backButton)) {
             screen.optionsOpen = 0;
-            screen.mainMenuSlide = 1;
+            screen.mainMenuSlide = kMainMenuSlidingIn;
         }
     }
     for (MenuButton* button : {&t.backButton, &t.houseSizeButton, &t.musicVolumeButton}) updateGrow(*button, s);
@@ -88,7 +88,7 @@ void updateHighScoresPage(GameState& state, float s)
             if (t.backButton.x > 13.25f) {
                 t.backButton.x = t.backButton.hiddenX;
                 screen.highScoresOpen = 0;
-                screen.mainMenuSlide = 1;
+                screen.mainMenuSlide = kMainMenuSlidingIn;
             }
         }
     }
@@ -118,7 +118,7 @@ void updateBallPage(GameState& state, float s)
         if (wellOut(t.ballPreview)) {
             slideOut(t.leftArrowButton, step);
             if (gone(t.leftArrowButton)) {
-                screen.mainMenuSlide = 1;
+                screen.mainMenuSlide = kMainMenuSlidingIn;
                 if (screen.menuChoice != BallPlay) screen.ballPageOpen = 0;
             }
         }
@@ -135,17 +135,17 @@ void openChosenPage(GameState& state)
     case MainPlay:
         openBallPage(state);
         screen.ballPageOpen = 1;
-        screen.mainMenuSlide = -1;
+        screen.mainMenuSlide = kMainMenuIdle;
         break;
     case MainHighScores:
         openHighScoresPage(state);
         screen.highScoresOpen = 1;
-        screen.mainMenuSlide = -1;
+        screen.mainMenuSlide = kMainMenuIdle;
         break;
     case MainOptions:
         openOptionsPage(state);
         screen.optionsOpen = 1;
-        screen.mainMenuSlide = -1;
+        screen.mainMenuSlide = kMainMenuIdle;
         break;
     case MainQuit:
         // Asked again every tick while the buttons stay out: the program ends when the
@@ -166,9 +166,9 @@ void updateMainMenu(GameState& state, float s)
     }
     const float step = kArcRate * s;
     const int16_t slide = state.screen.mainMenuSlide;
-    if (slide == 1) {
+    if (slide == kMainMenuSlidingIn) {
         for (int i = 0; i < 4; ++i) t.menuArc[i] = std::max(t.menuArc[i] - step, kMenuArcShown[i]);
-    } else if (slide == 0) {
+    } else if (slide == kMainMenuSlidingOut) {
         for (int i = 3; i >= 0; --i) {
             if (i == 3 || t.menuArc[i + 1] > kMenuArcStagger[i + 1])
                 t.menuArc[i] = std::min(t.menuArc[i] + step, kMenuArcHidden[i]);
@@ -181,7 +181,7 @@ void updateMainMenu(GameState& state, float s)
 void hoverPage(GameState& state, std::initializer_list<MenuButton*> buttons, int16_t previous, Audio& audio)
 {
     TitleState& t = state.title;
-    int16_t hit = -1;
+    int16_t hit = kNoButton;
     int16_t index = 0;
     for (MenuButton* button : buttons) {
         if (hit < 0 && hitTest(*button, state.controls.cursorX, state.controls.cursorY)) hit = index;
@@ -314,7 +314,7 @@ void resetMainMenu(GameState& state)
 {
     state.title.menuGrow.fill(0);
     state.title.menuArc = kMenuArcHidden;
-    state.screen.mainMenuSlide = 1;
+    state.screen.mainMenuSlide = kMainMenuSlidingIn;
 }
 
 void updateTitleMenus(GameState& state)
@@ -340,7 +340,7 @@ void titleMenuClick(GameState& state, Audio& audio, int ballCount)
     } else if (screen.ballPageOpen) {
         clickBallPage(state, ballCount);
     } else {
-        screen.mainMenuSlide = 0;
+        screen.mainMenuSlide = kMainMenuSlidingOut;
         screen.menuChoice = hovered;
     }
 }
@@ -355,7 +355,7 @@ void updateHover(GameState& state, Audio& audio)
     TitleState& t = state.title;
     const ScreenState& screen = state.screen;
     const int16_t previous = t.hoveredButton;
-    t.hoveredButton = -1;
+    t.hoveredButton = kNoButton;
     if (screen.optionsOpen) {
         hoverPage(state, {&t.backButton, &t.houseSizeButton, &t.musicVolumeButton}, previous, audio);
     } else if (screen.highScoresOpen) {

@@ -32,7 +32,13 @@ enum MainButton : int16_t { MainPlay = 0, MainHighScores = 1, MainOptions = 2, M
 enum OptionsButton : int16_t { OptionsBack = 0, OptionsHouseSize = 1, OptionsMusicVolume = 2 };
 enum BallPageButton : int16_t { BallBack = 0, BallPlay = 1, BallLeftArrow = 2, BallRightArrow = 3 };
 
+// The menu choice and the hovered button when there is none.
+inline constexpr int16_t kNoButton = -1;
+
 // Slide states: the main menu -1 idle, 0 out, 1 in; the pages 0 idle, 1 in, 2 out.
+inline constexpr int16_t kMainMenuIdle = -1;
+inline constexpr int16_t kMainMenuSlidingOut = 0;
+inline constexpr int16_t kMainMenuSlidingIn = 1;
 inline constexpr int16_t kPageIdle = 0;
 inline constexpr int16_t kPageSlidingIn = 1;
 inline constexpr int16_t kPageSlidingOut = 2;

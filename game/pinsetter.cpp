@@ -7,8 +7,8 @@
 #include "game/delivery.h"
 #include "audio/sound_ids.h"
 #include "game/shot_replay.h"
-#include "game/flow_steps.h"
 #include "game/game_state.h"
+#include "game/scoring.h"
 #include "physics/collisions.h"
 #include "physics/lane.h"
 

@@ -5,7 +5,6 @@
 
 #include "audio/audio.h"
 #include "audio/sound_ids.h"
-#include "game/flow_steps.h"
 #include "game/game_state.h"
 #include "game/model_animation.h"
 #include "game/pinsetter.h"
@@ -193,19 +192,19 @@ void triggerReaction(GameState& state, Assets& assets, Audio&)
 {
     DeliveryState& delivery = state.delivery;
     // Only once the delivery is recorded and the camera is back behind the bowler.
-    if (!(delivery.settleCounter > 2800 && state.camera.cameraZ < -741 && delivery.reactionState == 0)) return;
-    delivery.reactionState = 1;
+    if (!(delivery.settleCounter > 2800 && state.camera.cameraZ < -741 && delivery.reactionState == ReactionNone)) return;
+    delivery.reactionState = ReactionPlaying;
     startAnimation(state.score.ballCleared == 1 ? static_cast<Model&>(assets.bowlerExcitementModel)
                                                 : static_cast<Model&>(assets.bowlerLetdownModel));
 }
 
 void playReactionVoiceLine(GameState& state, Assets& assets, Audio& audio)
 {
-    if (state.delivery.reactionState != 1) return;
+    if (state.delivery.reactionState != ReactionPlaying) return;
     const bool excitement = state.score.ballCleared == 1;
     Model& model = excitement ? static_cast<Model&>(assets.bowlerExcitementModel)
                               : static_cast<Model&>(assets.bowlerLetdownModel);
     if (!reactionCueReached(model, excitement ? 20 : 10)) return;
     audio.playSound(voiceLineFor(state, excitement), -1, 0);
-    state.delivery.reactionState = 2;
+    state.delivery.reactionState = ReactionVoiced;
 }

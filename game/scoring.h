@@ -1,9 +1,35 @@
 #pragma once
+#include <array>
 #include <cstdint>
+
+#include "game/user_files.h"
 
 struct GameState;
 struct Assets;
 class Audio;
+
+// One game's score sheet. Marks: -1 not bowled, 0..9 pins, 10 strike, 11 spare,
+// 12 miss. Split flags: 1 when the delivery left a split, else -1. Frame totals are
+// running sums, -1 while a frame's score is not yet known.
+struct ScoreSheet {
+    std::array<int16_t, kDeliveries> marks = filled<kDeliveries>();
+    std::array<int16_t, kDeliveries> splitFlags = filled<kDeliveries>();
+    std::array<int16_t, kFrames> frameTotals = filled<kFrames>();
+    // The last delivery cleared the deck; once the game is complete, the final total
+    // is above 150. Chooses the bowler's reaction.
+    int16_t ballCleared = 0;
+
+    template <size_t N> static constexpr std::array<int16_t, N> filled()
+    {
+        std::array<int16_t, N> values{};
+        values.fill(-1);
+        return values;
+    }
+};
+
+// DeliveryState::reactionState: the bowler's reaction to the delivery has not
+// started, plays, or has said its voice line.
+enum ReactionState : int16_t { ReactionNone = 0, ReactionPlaying = 1, ReactionVoiced = 2 };
 
 // Pins a mark code counts for: the digit, 10 for a strike or a spare, 0 for a miss
 // or a slot not bowled.
@@ -18,10 +44,12 @@ void computeFrameTotals(GameState& state);
 bool isSplitLeave(uint16_t standingPins);
 uint16_t standingPinsMask(const GameState& state);
 
-// Declared with the other physics-step hooks in flow_steps.h:
-// recordDelivery(state, audio), triggerReaction(state, assets, audio).
+// The physics step's hooks once the ball has hit the back wall: the delivery goes on
+// the score sheet when its settle time is up, and the bowler's reaction starts.
+void recordDelivery(GameState& state, Audio& audio);
+void triggerReaction(GameState& state, Assets& assets, Audio& audio);
 
 // The renderer's side of the reaction, once per frame while it draws the reaction
 // model: when the animation reaches its cue frame, one voice line plays and
-// reactionState becomes 2.
+// reactionState becomes ReactionVoiced.
 void playReactionVoiceLine(GameState& state, Assets& assets, Audio& audio);

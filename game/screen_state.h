@@ -7,11 +7,10 @@ struct ScreenState {
     int16_t ballPageOpen = 0;
     int16_t highScoresOpen = 0;
     int16_t optionsOpen = 0;
-    // Main menu 0 Play, 1 High Scores, 2 Options, 3 Quit; on the ball page 0 Back,
-    // 1 Play, 2 previous ball, 3 next ball; -1 none.
+    // A MainButton, on the ball page a BallPageButton; kNoButton none (menus.h).
     int16_t menuChoice = -1;
-    int16_t mainMenuSlide = 1; // -1 idle, 0 sliding out, 1 sliding in
-    int16_t pageSlide = 0;     // ball and high-score pages: 0 idle, 1 in, 2 out
+    int16_t mainMenuSlide = 1; // kMainMenuIdle, kMainMenuSlidingOut or kMainMenuSlidingIn
+    int16_t pageSlide = 0;     // ball and high-score pages: kPageIdle, kPageSlidingIn or kPageSlidingOut
     int16_t optionsSlide = 0;
     int16_t ballTextureSwapPending = 0; // the chosen design goes onto the ball models
     int16_t ballTextureShown = 0;

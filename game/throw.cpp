@@ -4,7 +4,6 @@
 
 #include "audio/audio.h"
 #include "audio/sound_ids.h"
-#include "game/flow_steps.h"
 #include "game/game_state.h"
 #include "game/model_animation.h"
 #include "game/shot_replay.h"

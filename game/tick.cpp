@@ -1,7 +1,10 @@
 #include "game/tick.h"
 
 #include "audio/playlist.h"
-#include "game/flow_steps.h"
+#include "game/camera.h"
+#include "game/flow.h"
+#include "game/pinsetter.h"
+#include "game/scoring.h"
 #include "game/game_state.h"
 #include "game/delivery.h"
 #include "game/assets.h"

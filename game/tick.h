@@ -1,8 +1,40 @@
 #pragma once
+#include <cstdint>
 
 struct GameState;
 struct Assets;
 class Audio;
+
+// The mouse-instruction hint on screen, each numbered as its image: click to fetch
+// the ball, move it into position, then one per meter.
+enum HintImage : int16_t {
+    HintNone = 0,
+    HintFetchBall = 1,
+    HintPositionBall = 2,
+    HintAim = 3,
+    HintPower = 4,
+    HintSpin = 5,
+};
+
+// The tick's own counters and its three small animations: the title screen, the
+// mouse-instruction hint and the screen fade. The screen starts black, fading in.
+struct TickState {
+    int32_t tickCount = 0;     // ticks since the last new-game reset
+    int16_t physicsPeriod = 1; // the periodic block runs when tickCount % physicsPeriod == 0
+
+    float fadeAlpha = 1.0f; // opacity of the black fade quad
+    int16_t fadingIn = 1;
+    int16_t fadeOutRequested = 0;
+    int16_t fadeOutDone = 0; // the renderer performs the pending screen change
+
+    float titleWobblePhase = 0; // radians
+    float titleScroll = 0;      // 0..16, the tile spacing
+    float titlePinAngle = 0;    // degrees
+
+    int16_t hintState = 0;      // a HintImage
+    float hintClickPhase = 0;   // radians, 0..3pi/2
+    float hintSwayPhase = 0;    // radians, 0..2pi
+};
 
 // One 4 ms step of the whole game: input and game logic, music, on the title screen
 // its animation, in a game the periodic block (scoreboard, camera, reaction,

@@ -27,7 +27,7 @@ constexpr int kCycleTicks = 40000;    // recording to the next delivery; about 2
 bool reactionModelDrawn(const GameState& state)
 {
     return state.camera.cameraZ < -641 && state.delivery.fetchingBall == 0 && state.throwing.ballInHand == 0 &&
-           state.delivery.reactionState > 0;
+           state.delivery.reactionState != ReactionNone;
 }
 
 bool onOwnSpot(const Pin& pin, size_t index)
@@ -112,7 +112,7 @@ bool HeadlessGame::startGame()
     if (!runUntil([](const GameState& s) { return s.tick.fadeAlpha == 0; }, 1000))
         return fail("the title screen never faded in");
     state_->screen.ballPageOpen = 1;
-    state_->screen.menuChoice = 1;
+    state_->screen.menuChoice = BallPlay;
     state_->tick.fadeOutRequested = 1;
     if (!runUntil([](const GameState& s) { return s.delivery.onTitle == 0 && s.tick.fadeAlpha == 0; }, 1000))
         return fail("the game never faded in");

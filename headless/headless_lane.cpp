@@ -1,6 +1,6 @@
 #include "headless/headless_lane.h"
 
-#include "game/flow_steps.h"
+#include "game/pinsetter.h"
 #include "game/shot_replay.h"
 #include "game/throw.h"
 #include "game/tick.h"

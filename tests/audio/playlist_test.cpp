@@ -1,6 +1,6 @@
 // The folder scan, the random draw and the playlist's advance, over a recording fake.
 #include "audio/playlist.h"
-#include "fake_music_audio.h"
+#include "support/recording_audio.h"
 #include "base/random.h"
 #include "support/temp_folder.h"
 
@@ -117,22 +117,22 @@ TEST(Playlist, GameStartLoadsTheDrawnTunesStopsTheTitleAndPlaysSlotZero)
     MusicState music = musicWith(7);
     RandomGenerator random;
     seedRandom(random, 7);
-    FakeMusicAudio audio;
+    RecordingAudio audio;
 
     startGameMusic(music, random, audio, 4);
     std::vector<std::string> expected;
     for (SoundHandle startup = 7; startup < 12; ++startup) expected.push_back("free " + std::to_string(startup));
     for (int slot = 0; slot < kPlaylistSlots; ++slot) expected.push_back("load " + pathsOf(music)[size_t(music.playlist[size_t(slot)])]);
     expected.insert(expected.end(), {"stop 6", "rewind 6", "volume 101 80", "play 101"});
-    EXPECT_EQ(audio.calls, expected);
+    EXPECT_EQ(audio.log(), expected);
     EXPECT_EQ(music.trackPos, 0);
     EXPECT_EQ(music.musicPlaying, 1);
     EXPECT_EQ(music.musicStreams[4], 105u);
 
     // The next game frees these five and appends five more.
-    audio.calls.clear();
+    audio.clear();
     startGameMusic(music, random, audio, 4);
-    EXPECT_EQ(audio.calls.front(), "free 101");
+    EXPECT_EQ(audio.log().front(), "free 101");
     EXPECT_EQ(music.musicStreams[0], 106u);
 }
 
@@ -140,31 +140,31 @@ TEST(Playlist, ThreeFilesPlayInSlotOrderAndWrap)
 {
     MusicState music = musicWith(3);
     RandomGenerator random;
-    FakeMusicAudio audio;
+    RecordingAudio audio;
     startGameMusic(music, random, audio, 2);
     ASSERT_EQ(music.playlistSize, 3);
     const std::array<SoundHandle, 5> slots = music.musicStreams;
 
     for (int ended = 0; ended < 4; ++ended) {
         continueMusic(music, audio, 2, 0.0f, false); // still playing: nothing
-        audio.end(music.musicStreams[size_t(music.trackPos)]);
+        audio.endStream(music.musicStreams[size_t(music.trackPos)]);
         continueMusic(music, audio, 2, 0.0f, false);
     }
-    EXPECT_EQ(audio.played(), (std::vector<SoundHandle>{slots[0], slots[1], slots[2], slots[0], slots[1]}));
+    EXPECT_EQ(audio.streamsPlayed(), (std::vector<SoundHandle>{slots[0], slots[1], slots[2], slots[0], slots[1]}));
 }
 
 TEST(Playlist, SpaceStopsTheTuneAndStartsTheNextOneFromTheLastSlotToTheFirst)
 {
     MusicState music = musicWith(7);
     RandomGenerator random;
-    FakeMusicAudio audio;
+    RecordingAudio audio;
     startGameMusic(music, random, audio, 5);
     music.trackPos = 4;
-    audio.calls.clear();
+    audio.clear();
     skipTrack(music, audio, 5);
     const std::string last = std::to_string(music.musicStreams[4]);
     const std::string first = std::to_string(music.musicStreams[0]);
-    EXPECT_EQ(audio.calls, (std::vector<std::string>{"stop " + last, "rewind " + last, "volume " + first + " 100", "play " + first}));
+    EXPECT_EQ(audio.log(), (std::vector<std::string>{"stop " + last, "rewind " + last, "volume " + first + " 100", "play " + first}));
     EXPECT_EQ(music.trackPos, 0);
 }
 
@@ -172,53 +172,54 @@ TEST(Playlist, TuneEndingDuringAFadeOrOnTheTitleWaits)
 {
     MusicState music = musicWith(7);
     RandomGenerator random;
-    FakeMusicAudio audio;
+    RecordingAudio audio;
     startGameMusic(music, random, audio, 2);
-    audio.end(music.musicStreams[0]);
+    audio.endStream(music.musicStreams[0]);
 
     continueMusic(music, audio, 2, 0.5f, false);
     continueMusic(music, audio, 2, 0.0f, true);
     EXPECT_EQ(music.trackPos, 0);
     continueMusic(music, audio, 2, 0.0f, false); // the fade is over
     EXPECT_EQ(music.trackPos, 1);
-    EXPECT_EQ(audio.played().back(), music.musicStreams[1]);
+    EXPECT_EQ(audio.streamsPlayed().back(), music.musicStreams[1]);
 
     // Back on the title: the tune stops, the title loops; musicPlaying stays 1 but
     // the rule holds still there.
-    audio.calls.clear();
+    audio.clear();
     returnToTitleMusic(music, audio, 3);
     const std::string tune = std::to_string(music.musicStreams[1]);
-    EXPECT_EQ(audio.calls, (std::vector<std::string>{"stop " + tune, "rewind " + tune, "volume 6 60", "loop 6"}));
+    EXPECT_EQ(audio.log(), (std::vector<std::string>{"stop " + tune, "rewind " + tune, "volume 6 60", "loop 6"}));
     EXPECT_EQ(music.musicPlaying, 1);
     continueMusic(music, audio, 3, 0.0f, true);
     EXPECT_EQ(music.trackPos, 1);
     // While the title music plays an advance only moves the position.
-    audio.calls.clear();
+    audio.clear();
     advanceTrack(music, audio, 3);
     EXPECT_EQ(music.trackPos, 2);
-    EXPECT_TRUE(audio.calls.empty());
+    EXPECT_TRUE(audio.log().empty());
 
     setTitleMusicVolume(music, audio, 1);
-    EXPECT_EQ(audio.calls.back(), "volume 6 20");
+    EXPECT_EQ(audio.log().back(), "volume 6 20");
 }
 
 TEST(Playlist, NoTunesFoundKeepsTheStartupTuneAsTheOnlyOneAndUnloadableSlotsAreSkipped)
 {
     MusicState empty = musicWith(0);
     RandomGenerator random;
-    FakeMusicAudio audio;
+    RecordingAudio audio;
     startGameMusic(empty, random, audio, 2);
-    EXPECT_EQ(std::count_if(audio.calls.begin(), audio.calls.end(), [](const std::string& c) { return c.rfind("load", 0) == 0 || c.rfind("free", 0) == 0; }), 0);
+    const std::vector<std::string> calls = audio.log();
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("load", 0) == 0 || c.rfind("free", 0) == 0; }), 0);
     for (int ended = 0; ended < 3; ++ended) {
-        audio.end(empty.musicStreams[size_t(empty.trackPos)]);
+        audio.endStream(empty.musicStreams[size_t(empty.trackPos)]);
         continueMusic(empty, audio, 2, 0.0f, false);
         EXPECT_EQ(empty.trackPos, 0); // never past the one slot there is
     }
-    EXPECT_EQ(audio.played(), (std::vector<SoundHandle>(4, 7)));
+    EXPECT_EQ(audio.streamsPlayed(), (std::vector<SoundHandle>(4, 7)));
 
     // A tune that does not load leaves a silent slot: the next tick goes past it.
     MusicState music = musicWith(2);
-    FakeMusicAudio failing;
+    RecordingAudio failing;
     failing.unloadable = {".\\Tunes\\t0.wma"};
     startGameMusic(music, random, failing, 2);
     const int silentSlot = music.musicStreams[0] == 0 ? 0 : 1;

@@ -3,11 +3,11 @@
 
 #include "audio/sound_ids.h"
 #include "game/flow.h"
-#include "game/flow_steps.h"
+#include "game/camera.h"
 #include "game/game_state.h"
 #include "game/pinsetter.h"
 #include "physics/lane.h"
-#include "recording_sounds.h"
+#include "support/recording_audio.h"
 
 namespace {
 std::unique_ptr<GameState> rackOnDeck()
@@ -22,7 +22,7 @@ std::unique_ptr<GameState> rackOnDeck()
 TEST(Setter, LowersAFreshRackWithItselfThenRisesOutOfSight)
 {
     auto s = std::make_unique<GameState>();
-    RecordingSounds audio;
+    RecordingAudio audio;
     newGame(*s); // a rack at 37.5, setter state 1
     int steps = 0;
     while (s->pinsetter.setterState == 1 && steps < 1000) {
@@ -42,7 +42,7 @@ TEST(Setter, LowersAFreshRackWithItselfThenRisesOutOfSight)
 TEST(Setter, ACommandGivenAtItsEndPositionDoesNotWait)
 {
     auto s = rackOnDeck();
-    RecordingSounds audio;
+    RecordingAudio audio;
     s->pinsetter.setterState = 1; // every pin already on the deck
     s->pinsetter.setterHeight = 0;
     for (int i = 0; i < 200 && s->pinsetter.setterState != 0; ++i) setterStep(*s, audio);
@@ -56,7 +56,7 @@ TEST(Setter, ACommandGivenAtItsEndPositionDoesNotWait)
 TEST(Setter, LiftsOnlyTheStandingPinsAndStillsThem)
 {
     auto s = rackOnDeck();
-    RecordingSounds audio;
+    RecordingAudio audio;
     s->lane.pins[0].tiltX = 30; // down
     s->lane.pins[1].velocityX = 0.5f;
     s->lane.pins[1].tiltZ = 3; // still standing
@@ -72,7 +72,7 @@ TEST(Setter, LiftsOnlyTheStandingPinsAndStillsThem)
 TEST(Sweeper, PushesReachedPinsWithOneLandingSoundPerCycle)
 {
     auto s = rackOnDeck();
-    RecordingSounds audio;
+    RecordingAudio audio;
     s->lane.pins[0].tiltX = 90; // down on the deck
     s->lane.pins[4].tiltX = 90;
     s->pinsetter.sweeperZ = -10;
@@ -91,7 +91,7 @@ TEST(Sweeper, PushesReachedPinsWithOneLandingSoundPerCycle)
 TEST(BallReturn, BouncesOffTheEndStopUntilItStays)
 {
     auto s = std::make_unique<GameState>();
-    RecordingSounds audio;
+    RecordingAudio audio;
     newGame(*s);
     int ticks = 0;
     while (s->delivery.ballReturnStage != 3 && ticks < 5000) {

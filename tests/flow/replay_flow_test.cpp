@@ -9,7 +9,7 @@
 #include "headless/headless_game.h"
 #include "game/pinsetter.h"
 #include "game/scoring.h"
-#include "recording_sounds.h"
+#include "support/recording_audio.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -66,7 +66,7 @@ protected:
 
     TempFolder folder;
     fs::path previous;
-    RecordingSounds audio;
+    RecordingAudio audio;
     HeadlessGame game{audio, 3};
     AutoPlayer gutter{Strategy::Gutter, 1};
 };

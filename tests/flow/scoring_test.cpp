@@ -7,8 +7,8 @@
 #include "audio/audio.h"
 #include "forced_game.h"
 #include "game/flow.h"
-#include "game/flow_steps.h"
 #include "game/pinsetter.h"
+#include "game/scoring.h"
 
 namespace {
 using Marks = std::array<int16_t, 21>;

@@ -8,7 +8,7 @@
 #include "headless/headless_game.h"
 #include "game/pinsetter.h"
 #include "game/throw.h"
-#include "recording_sounds.h"
+#include "support/recording_audio.h"
 
 namespace {
 class GameFlow : public testing::Test {
@@ -28,7 +28,7 @@ protected:
         ASSERT_TRUE(game.runUntil([](const GameState& s) { return s.delivery.fetchingBall == 0; }, 2000));
     }
 
-    RecordingSounds audio;
+    RecordingAudio audio;
     HeadlessGame game{audio, 3};
 };
 
@@ -111,7 +111,7 @@ TEST_F(GameFlow, EscapeStopsTheRollingSoundsAndReturnsToTheTitleAfterTheFade)
     game.tick();
     game.setKey(VkEscape, false);
     EXPECT_EQ(state().tick.fadeOutRequested, 1);
-    EXPECT_EQ(audio.stopped, (std::vector<int>{SoundRolling, SoundRollingGutter}));
+    EXPECT_EQ(audio.stopped(), (std::vector<int>{SoundRolling, SoundRollingGutter}));
     ASSERT_TRUE(game.runUntil([](const GameState& s) { return s.delivery.onTitle == 1; }, 200));
     EXPECT_EQ(state().screen.highScoresOpen, 0);
     EXPECT_EQ(state().screen.mainMenuSlide, 1);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "audio/audio.h"
-#include "flow/recording_sounds.h"
+#include "support/recording_audio.h"
 #include "headless/headless_game.h"
 #include "headless/headless_lane.h"
 #include "physics/lane.h"
@@ -165,15 +165,16 @@ void printSounds()
         std::printf("delivery %.1f %.1f %.2f %.1f\n", static_cast<double>(inputs.ballX),
                     static_cast<double>(inputs.aimX), static_cast<double>(inputs.power),
                     static_cast<double>(inputs.spin));
-        RecordingSounds audio;
+        RecordingAudio audio;
         HeadlessLane lane(audio);
         lane.prepare(inputs);
         lane.throwBall(inputs);
         size_t printed = 0;
         // Step by step so each call shows the physics step it came in (0: before the first).
         for (int step = 0; step <= 20000; ++step) {
-            for (; printed < audio.played.size(); ++printed) {
-                const RecordingSounds::Play& play = audio.played[printed];
+            for (; printed < audio.calls.size(); ++printed) {
+                const RecordingAudio::Call& play = audio.calls[printed];
+                if (play.op != RecordingAudio::Op::Play) continue;
                 std::printf("  step %d sound %d volume %d pan %d\n", step, play.index, play.volume, play.pan);
             }
             if (lane.deliveryRecorded()) break;

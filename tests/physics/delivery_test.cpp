@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/sound_ids.h"
-#include "game/flow_steps.h"
+#include "game/pinsetter.h"
 #include "headless/headless_lane.h"
 #include "game/throw.h"
 #include "physics/lane.h"

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <set>
 #include <sstream>
 #include <string>
 
@@ -13,27 +12,25 @@
 #include "audio/playlist.h"
 #include "audio/sound_ids.h"
 #include "headless/headless_game.h"
+#include "support/recording_audio.h"
 #include "support/temp_folder.h"
 
 namespace {
-// Counts the bank entries loaded; a stream plays from playStream until it is stopped.
-class CountingAudio final : public Audio {
-public:
-    SoundHandle loadSound(const std::string&, SoundKind, int, uint32_t) override { return ++loads; }
-    void playSound(int index, int, int) override { badIndex = badIndex || index < 0 || index >= int(loads); }
-    void stopSound(int index) override { badIndex = badIndex || index < 0 || index >= int(loads); }
-    void freeStream(SoundHandle stream) override { playing.erase(stream); }
-    void playStream(SoundHandle stream, bool) override { playing.insert(stream); }
-    void stopStream(SoundHandle stream) override { playing.erase(stream); }
-    void rewindStream(SoundHandle) override {}
-    void setStreamVolume(SoundHandle, int volume) override { badVolume = badVolume || volume < 0 || volume > 100; }
-    bool isStreamPlaying(SoundHandle stream) override { return playing.count(stream) != 0; }
-
-    uint32_t loads = 0;
-    std::set<SoundHandle> playing;
-    bool badIndex = false;
-    bool badVolume = false;
-};
+// A sound call that names no bank entry loaded by then, or gives a stream a volume
+// out of 0..100.
+std::string badSoundCall(const RecordingAudio& audio)
+{
+    size_t loaded = audio.loads() - audio.callsOf(RecordingAudio::Op::Load).size(); // before the calls kept
+    for (const RecordingAudio::Call& call : audio.calls) {
+        if (call.op == RecordingAudio::Op::Load) ++loaded;
+        const bool bank = call.op == RecordingAudio::Op::Play || call.op == RecordingAudio::Op::Stop;
+        if (bank && (call.index < 0 || size_t(call.index) >= loaded))
+            return "sound " + std::to_string(call.index) + " beyond the bank";
+        if (call.op == RecordingAudio::Op::SetStreamVolume && (call.volume < 0 || call.volume > 100))
+            return "stream volume " + std::to_string(call.volume);
+    }
+    return "";
+}
 
 // The first value out of its range, or an empty string.
 std::string outOfRange(const GameState& s)
@@ -93,7 +90,7 @@ TEST(Soak, TwoHundredGamesBackToBackKeepEveryValueInRange)
 {
     TempFolder folder;
     for (int i = 0; i < 7; ++i) folder.write("Tunes/tune" + std::to_string(i) + ".wma", "x");
-    CountingAudio audio;
+    RecordingAudio audio;
     HeadlessGame game(audio, 2024);
     scanMusicFolder(game.state().music, folder.path());
     ASSERT_EQ(game.state().music.playlistSize, 5);
@@ -124,16 +121,16 @@ TEST(Soak, TwoHundredGamesBackToBackKeepEveryValueInRange)
         ASSERT_EQ(outOfRange(game.state()), "") << "on the title screen";
         game.state().screen.highScoresOpen = 0;
 
-        ASSERT_LE(audio.loads, SoundBankStartupCount + 5u * static_cast<uint32_t>(g + 1))
+        ASSERT_LE(audio.loads(), SoundBankStartupCount + 5u * static_cast<uint32_t>(g + 1))
             << "the sound bank grows by at most five entries a game";
-        ASSERT_FALSE(audio.badIndex) << "a sound index beyond the bank";
-        ASSERT_FALSE(audio.badVolume);
-        ASSERT_LE(audio.playing.size(), 2u) << "streams left playing";
+        ASSERT_EQ(badSoundCall(audio), "");
+        ASSERT_LE(audio.playingStreams.size(), 2u) << "streams left playing";
+        audio.clear(); // checked once: 200 games of calls need not pile up
     }
     EXPECT_GE(deliveries, 11 * kGames);
-    EXPECT_EQ(audio.loads, SoundBankStartupCount + 5u * kGames);
-    std::printf("%d games, %lld deliveries, %.0f simulated hours, %u bank entries\n", kGames,
-                static_cast<long long>(deliveries), game.simulatedSeconds() / 3600, audio.loads);
+    EXPECT_EQ(audio.loads(), SoundBankStartupCount + 5u * kGames);
+    std::printf("%d games, %lld deliveries, %.0f simulated hours, %zu bank entries\n", kGames,
+                static_cast<long long>(deliveries), game.simulatedSeconds() / 3600, audio.loads());
 }
 } // namespace
 

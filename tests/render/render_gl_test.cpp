@@ -4,6 +4,7 @@
 #include "game/game_state.h"
 #include "models/gl_canvas.h"
 #include "audio/sound_ids.h"
+#include "support/recording_audio.h"
 #include "game/menus.h"
 #include "game/throw.h"
 #include "shell/frame_cycle.h"
@@ -304,38 +305,6 @@ TEST_F(RenderGl, PinsOutOfPlayAreNotDrawn)
 }
 
 namespace {
-struct PlayedSound {
-    int index, volume, pan;
-};
-class RecordingAudio final : public Audio {
-public:
-    std::vector<PlayedSound> played;
-    // Set by a test: each load asks another thread whether this lock is free.
-    std::mutex* stateLock = nullptr;
-    int loadsWithTheLockFree = 0;
-    int loadsWithTheLockHeld = 0;
-    SoundHandle loadSound(const std::string&, SoundKind, int, uint32_t) override
-    {
-        if (stateLock) {
-            const bool free = std::async(std::launch::async, [this] {
-                                  if (!stateLock->try_lock()) return false;
-                                  stateLock->unlock();
-                                  return true;
-                              }).get();
-            ++(free ? loadsWithTheLockFree : loadsWithTheLockHeld);
-        }
-        return 0;
-    }
-    void playSound(int index, int volume, int pan) override { played.push_back({index, volume, pan}); }
-    void stopSound(int) override {}
-    void freeStream(SoundHandle) override {}
-    void playStream(SoundHandle, bool) override {}
-    void stopStream(SoundHandle) override {}
-    void rewindStream(SoundHandle) override {}
-    void setStreamVolume(SoundHandle, int) override {}
-    bool isStreamPlaying(SoundHandle) override { return false; }
-};
-
 // The whole frame of the main loop on a game state: the logic pass and the copy under
 // the lock, the drawing, the write-back.
 class FrameCycle : public RenderGl {
@@ -348,8 +317,7 @@ protected:
     }
     size_t sounds(int index) const
     {
-        return static_cast<size_t>(std::count_if(audio.played.begin(), audio.played.end(),
-                                                 [&](const PlayedSound& p) { return p.index == index; }));
+        return audio.plays(index);
     }
 
     std::mutex lock;
@@ -371,10 +339,20 @@ TEST_F(FrameCycle, ANewGamesTunesOpenWithTheStateLockFree)
     state->music.musicFileCount = 3;
     state->music.playlistSize = 3;
     state->music.trackUsed.assign(3, 0);
-    audio.stateLock = &lock;
+    // Each load asks another thread whether the state lock is free.
+    int loadsWithTheLockFree = 0;
+    int loadsWithTheLockHeld = 0;
+    audio.onLoad = [&](const std::string&) {
+        const bool free = std::async(std::launch::async, [this] {
+                              if (!lock.try_lock()) return false;
+                              lock.unlock();
+                              return true;
+                          }).get();
+        ++(free ? loadsWithTheLockFree : loadsWithTheLockHeld);
+    };
     frame();
-    EXPECT_EQ(audio.loadsWithTheLockFree, 3);
-    EXPECT_EQ(audio.loadsWithTheLockHeld, 0);
+    EXPECT_EQ(loadsWithTheLockFree, 3);
+    EXPECT_EQ(loadsWithTheLockHeld, 0);
     EXPECT_EQ(state->screen.ballTextureSwapPending, 0);
     EXPECT_EQ(state->music.musicPlaying, 1);
 }
@@ -396,7 +374,7 @@ TEST_F(FrameCycle, TitleFramesHoverTheMainButtonUnderTheCursor)
     EXPECT_EQ(state->title.hoveredButton, MainPlay);
     EXPECT_EQ(state->title.menuGrowTarget, (std::array<float, 4>{1, 0, 0, 0}));
     ASSERT_EQ(sounds(SoundButtonOver), 1u);
-    EXPECT_EQ(audio.played.back().volume, 50);
+    EXPECT_EQ(audio.played().back().volume, 50);
     loadTitleMatrix();
     EXPECT_TRUE(is(at(project(play.x + 0.2f, play.y - 0.2f, 0)), kRed));
 
@@ -478,21 +456,21 @@ TEST_F(FrameCycle, ReactionVoiceLinePlaysOnceAtItsCueFrame)
     state->score.frameTotals[9] = 300;
     assets->bowlerExcitementModel.heldFrame = 19;
     frame();
-    EXPECT_TRUE(audio.played.empty());
+    EXPECT_TRUE(audio.played().empty());
     EXPECT_EQ(state->delivery.reactionState, 1);
 
     assets->bowlerExcitementModel.heldFrame = 20;
     frame();
-    ASSERT_EQ(audio.played.size(), 1u);
-    EXPECT_EQ(audio.played[0].index, SoundEndgame0 + 3);
-    EXPECT_EQ(audio.played[0].volume, -1);
+    ASSERT_EQ(audio.played().size(), 1u);
+    EXPECT_EQ(audio.played()[0].index, SoundEndgame0 + 3);
+    EXPECT_EQ(audio.played()[0].volume, -1);
     EXPECT_EQ(state->delivery.reactionState, 2);
     frame();
-    EXPECT_EQ(audio.played.size(), 1u);
+    EXPECT_EQ(audio.played().size(), 1u);
 
     // Out of the bowler's view the reaction is not drawn and says nothing.
     state->delivery.reactionState = 1;
     state->camera.cameraZ = -300;
     frame();
-    EXPECT_EQ(audio.played.size(), 1u);
+    EXPECT_EQ(audio.played().size(), 1u);
 }

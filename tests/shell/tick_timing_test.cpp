@@ -4,7 +4,7 @@
 // outcome are those of a run on simulated time, and a throw's record replays as it went.
 #include "audio/audio.h"
 #include "game/flow.h"
-#include "game/flow_steps.h"
+#include "game/pinsetter.h"
 #include "headless/headless_lane.h"
 #include "game/model_animation.h"
 #include "game/scoring.h"

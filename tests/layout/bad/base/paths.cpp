@@ -1,0 +1,5 @@
+#include "base/paths.h"
+#include <vector>
+#include <mutex>
+#include "physics/lane.h"
+#include <SDL.h>

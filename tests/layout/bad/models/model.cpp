@@ -1,0 +1,4 @@
+#include "models/model.h"
+#include <mutex>
+#include <GL/gl.h>
+#include "game/assets.h"

@@ -1,0 +1,3 @@
+#include "models/texture.h"
+#include <GL/gl.h>
+#include <SDL.h>

@@ -1,0 +1,5 @@
+#include "physics/step.h"
+#include "base/random.h"
+#include "game/game_state.h"
+#include "audio/audio.h"
+#include "models/model.h"

@@ -1,0 +1,9 @@
+#include "render/render.h"
+#include "game/frame_view.h"
+#include "game/assets.h"
+#include "models/gl_canvas.h"
+#include <GL/glu.h>
+#include "game/game_state.h"
+#include "audio/sound_ids.h"
+#include "shell/window.h"
+#include <mutex>
