@@ -118,7 +118,7 @@ BowlerShown bowlerModelShown(const BowlerScene& scene)
     // The ball stays on the return until the fetch has picked it up.
     if (scene.fetchingBall == 1) return scene.ballReturnStage == 0 ? BowlerShown::Fetching : BowlerShown::FetchingNoBall;
     if (scene.ballInHand == 1) return BowlerShown::WithBall;
-    if (scene.reactionState > 0) return scene.ballCleared == 1 ? BowlerShown::Cheer : BowlerShown::Letdown;
+    if (scene.reactionState > 0) return reactionShown(scene.ballCleared);
     return BowlerShown::Bowler;
 }
 

@@ -112,6 +112,11 @@ struct BowlerScene {
 };
 
 BowlerShown bowlerModelShown(const BowlerScene& scene);
+// The reaction to a recorded delivery, started and voiced by the game logic.
+inline BowlerShown reactionShown(int16_t ballCleared)
+{
+    return ballCleared == 1 ? BowlerShown::Cheer : BowlerShown::Letdown;
+}
 BowlerScene bowlerSceneOf(const FrameView& view);
 BowlerScene bowlerSceneOf(const GameState& state);
 // The model drawn for it; nullptr for None.
