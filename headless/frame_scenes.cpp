@@ -263,7 +263,8 @@ void takeBallToTheReturn(FrameView& view)
 
 ViewerScene single(FrameView view) { return {{{std::move(view)}}, 1, false}; }
 
-// The aiming views: the ball 2 left of the centre, the target 4 right of it.
+// The aiming views, the target across the lane from the ball so the dots and the
+// arrow slant.
 FrameView aimingAt(FrameView view, int16_t throwPhase)
 {
     view.ball.ballX = 8;
