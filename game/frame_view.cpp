@@ -1,5 +1,6 @@
 #include "game/frame_view.h"
 
+#include "game/assets.h"
 #include "game/controls.h"
 #include "game/game_state.h"
 #include "game/menus.h"
@@ -109,6 +110,42 @@ FrameView takeFrameView(const GameState& state)
     view.pins = state.lane.pins;
     view.gutterPath = state.lane.gutterPath;
     return view;
+}
+
+BowlerShown bowlerModelShown(const BowlerScene& scene)
+{
+    if (!bowlerEndInView(scene.cameraZ)) return BowlerShown::None;
+    // The ball stays on the return until the fetch has picked it up.
+    if (scene.fetchingBall == 1) return scene.ballReturnStage == 0 ? BowlerShown::Fetching : BowlerShown::FetchingNoBall;
+    if (scene.ballInHand == 1) return BowlerShown::WithBall;
+    if (scene.reactionState > 0) return reactionShown(scene.ballCleared);
+    return BowlerShown::Bowler;
+}
+
+BowlerScene bowlerSceneOf(const FrameView& view)
+{
+    return {view.cameraZ, view.fetchingBall, view.ballReturnStage, view.ballInHand, view.reactionState,
+            view.ballCleared};
+}
+
+BowlerScene bowlerSceneOf(const GameState& state)
+{
+    return {state.camera.cameraZ,        state.delivery.fetchingBall,  state.delivery.ballReturnStage,
+            state.throwing.ballInHand,   state.delivery.reactionState, state.score.ballCleared};
+}
+
+Ms3dModel* bowlerModelFor(BowlerShown shown, Assets& assets)
+{
+    switch (shown) {
+    case BowlerShown::None: return nullptr;
+    case BowlerShown::Fetching: return &assets.bowlerGettingBallModel;
+    case BowlerShown::FetchingNoBall: return &assets.bowlerGettingBallNoBallModel;
+    case BowlerShown::WithBall: return &assets.bowlerWithBallModel;
+    case BowlerShown::Cheer: return &assets.bowlerExcitementModel;
+    case BowlerShown::Letdown: return &assets.bowlerLetdownModel;
+    case BowlerShown::Bowler: return &assets.bowlerModel;
+    }
+    return nullptr;
 }
 
 void applyFrameResults(GameState& state, Assets& assets, Audio& audio, const FrameResults& results)

@@ -2,11 +2,13 @@
 #include <array>
 #include <cstdint>
 
+#include "game/menu_layout.h"
 #include "physics/lane_state.h"
 
 struct Assets;
 struct GameState;
 class Audio;
+class Ms3dModel;
 
 // Everything one frame draws, taken from the game state in one go under the state lock,
 // so the frame is drawn from one moment while the tick goes on with the live state.
@@ -36,7 +38,7 @@ struct FrameView {
     int16_t optionsOpen = 0;
     int16_t highScoresOpen = 0;
     int16_t ballPageOpen = 0;
-    std::array<float, 4> menuArc{5.425f, 6.725f, 7.9f, 9.0f}; // the main buttons at rest
+    std::array<float, 4> menuArc = kMenuArcShown;
     std::array<float, 4> menuGrow{};
     ButtonView backButton, playButton, leftArrowButton, rightArrowButton, houseSizeButton, musicVolumeButton;
     ButtonView highScoresTitle, selectBallLabel, ballPreview;
@@ -88,6 +90,38 @@ struct FrameView {
     std::array<Pin, 10> pins{};
     std::array<GutterStep, 90> gutterPath{};
 };
+
+// Nearer the bowler than this camera z, the bowler's end (bowler, ball return, red
+// lights) is drawn; further down the lane it is out of view.
+inline constexpr float kBowlerEndCameraZ = -641;
+inline bool bowlerEndInView(float cameraZ) { return cameraZ < kBowlerEndCameraZ; }
+
+// Which of the six bowler models the scene shows, or none while the camera is down the
+// lane. The game logic times the reaction's voice line by the model drawn, so the
+// renderer, the frame results and the headless driver all ask this one rule.
+enum class BowlerShown { None, Fetching, FetchingNoBall, WithBall, Cheer, Letdown, Bowler };
+
+// The values the rule reads, named as in the frame view.
+struct BowlerScene {
+    float cameraZ = -929;
+    int16_t fetchingBall = 0;
+    int16_t ballReturnStage = 0; // 0: the ball has left the return, in the bowler's hand
+    int16_t ballInHand = 0;
+    int16_t reactionState = 0;
+    int16_t ballCleared = 0; // the delivery cleared the deck: the cheer, else the letdown
+};
+
+BowlerShown bowlerModelShown(const BowlerScene& scene);
+// The reaction to a recorded delivery, started and voiced by the game logic.
+inline BowlerShown reactionShown(int16_t ballCleared)
+{
+    return ballCleared == 1 ? BowlerShown::Cheer : BowlerShown::Letdown;
+}
+BowlerScene bowlerSceneOf(const FrameView& view);
+BowlerScene bowlerSceneOf(const GameState& state);
+// The model drawn for it; nullptr for None.
+Ms3dModel* bowlerModelFor(BowlerShown shown, Assets& assets);
+inline bool isReaction(BowlerShown shown) { return shown == BowlerShown::Cheer || shown == BowlerShown::Letdown; }
 
 // What a drawn frame hands back to the game logic.
 struct FrameResults {

@@ -2,6 +2,8 @@
 #include <array>
 #include <cstdint>
 
+#include "game/menu_layout.h"
+
 struct GameState;
 class Audio;
 
@@ -18,15 +20,6 @@ struct MenuButton {
 };
 
 inline constexpr float kButtonSize = 3.25f;
-
-// The four main buttons stand on an arc: Play, High Scores, Options, Quit. A larger
-// arc parameter moves a button along the arc off the right edge. When the menu slides
-// out, button i < 3 starts once button i + 1 has passed its stagger value.
-inline constexpr std::array<float, 4> kMenuArcShown{5.425f, 6.725f, 7.9f, 9.0f};
-inline constexpr std::array<float, 4> kMenuArcHidden{11.425f, 14.025f, 16.375f, 18.575f};
-inline constexpr std::array<float, 4> kMenuArcStagger{5.425f, 8.025f, 9.2f, 10.3f};
-
-enum MainButton : int16_t { MainPlay = 0, MainHighScores = 1, MainOptions = 2, MainQuit = 3 };
 
 // Button indices of the pages, in the order the hover test tries them.
 enum OptionsButton : int16_t { OptionsBack = 0, OptionsHouseSize = 1, OptionsMusicVolume = 2 };
@@ -67,17 +60,10 @@ struct TitleState {
     std::array<float, 5> highScoreRowY{};
 };
 
-struct ButtonPosition {
-    float x;
-    float y;
-};
-
 void initButton(MenuButton& button, float shownX, float y, float offset);
 // Eases grow towards growTarget by 0.01 per ms of game time, never past it.
 void updateGrow(MenuButton& button, float tickStep);
 bool hitTest(const MenuButton& button, float cx, float cy);
-// Where main button i stands for its arc parameter.
-ButtonPosition mainButtonPosition(float arc);
 
 // Page layouts: every item at its hidden x, growth 0, the slide-in started. The ball
 // page also sets the ball upright for its turning preview.

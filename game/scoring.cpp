@@ -5,6 +5,7 @@
 
 #include "audio/audio.h"
 #include "audio/sound_ids.h"
+#include "game/frame_view.h"
 #include "game/game_state.h"
 #include "game/model_animation.h"
 #include "game/pinsetter.h"
@@ -194,16 +195,15 @@ void triggerReaction(GameState& state, Assets& assets, Audio&)
     // Only once the delivery is recorded and the camera is back behind the bowler.
     if (!(delivery.settleCounter > 2800 && state.camera.cameraZ < -741 && delivery.reactionState == ReactionNone)) return;
     delivery.reactionState = ReactionPlaying;
-    startAnimation(state.score.ballCleared == 1 ? static_cast<Model&>(assets.bowlerExcitementModel)
-                                                : static_cast<Model&>(assets.bowlerLetdownModel));
+    startAnimation(*bowlerModelFor(reactionShown(state.score.ballCleared), assets));
 }
 
 void playReactionVoiceLine(GameState& state, Assets& assets, Audio& audio)
 {
     if (state.delivery.reactionState != ReactionPlaying) return;
-    const bool excitement = state.score.ballCleared == 1;
-    Model& model = excitement ? static_cast<Model&>(assets.bowlerExcitementModel)
-                              : static_cast<Model&>(assets.bowlerLetdownModel);
+    const BowlerShown reaction = reactionShown(state.score.ballCleared);
+    Model& model = *bowlerModelFor(reaction, assets);
+    const bool excitement = reaction == BowlerShown::Cheer;
     if (!reactionCueReached(model, excitement ? 20 : 10)) return;
     audio.playSound(voiceLineFor(state, excitement), -1, 0);
     state.delivery.reactionState = ReactionVoiced;

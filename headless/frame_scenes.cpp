@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <utility>
 
 FrameScenes::FrameScenes(const std::string& gameFolder) : lane_(audio_), folder_(gameFolder)
 {
@@ -240,4 +241,192 @@ std::vector<NamedView> FrameScenes::everyScreen()
     screens.push_back({"reaction", played.reaction});
     screens.push_back({"game-over", played.gameOver});
     return screens;
+}
+
+namespace {
+// The hints over the lane, their pointer part-way through its click and sway.
+void showHint(FrameView& view, int16_t hint)
+{
+    view.hintState = hint;
+    view.hintClickPhase = 1.2f;
+    view.hintSwayPhase = hint == 2 ? 1.0f : 7.0f;
+}
+
+// The ball at rest at the return's end stop, off the lane and out of the hand.
+void takeBallToTheReturn(FrameView& view)
+{
+    view.ballInHand = 0;
+    view.ball.ballPresent = 0;
+    view.ballReturnStage = 3;
+    view.ballReturnRoll = 68;
+}
+
+ViewerScene single(FrameView view) { return {{{std::move(view)}}, 1, false}; }
+
+// The aiming views, the target across the lane from the ball so the dots and the
+// arrow slant.
+FrameView aimingAt(FrameView view, int16_t throwPhase)
+{
+    view.ball.ballX = 8;
+    view.bowlerX = -2;
+    view.throwPhase = throwPhase;
+    view.aimX = -4;
+    view.aimZ = aimZFor(view.aimX);
+    view.aimAngle = aimAngleFor(view.ball.ballX, view.aimX, view.aimZ);
+    view.power = 0.7f;
+    view.spin = throwPhase == 3 ? 60 : 0;
+    view.hintState = 0;
+    return view;
+}
+
+// The camera at the pin deck, where it follows the ball to.
+FrameView atTheDeck(FrameView view)
+{
+    view.cameraX = 0;
+    view.cameraY = 0;
+    view.cameraZ = -20;
+    view.hintState = 0;
+    return view;
+}
+} // namespace
+
+struct FrameScenes::ViewerEntry {
+    std::string name;
+    std::function<ViewerScene(FrameScenes&)> build;
+};
+
+const std::vector<FrameScenes::ViewerEntry>& FrameScenes::viewerScenes()
+{
+    using S = FrameScenes;
+    auto title = [](TitlePage page) {
+        return [page](S&) { return single(settledTitle(page, finishedSheet())); };
+    };
+    auto hud = [](int16_t hint, void (*adjust)(FrameView&)) {
+        return [hint, adjust](S& s) {
+            FrameView view = s.betweenDeliveries();
+            showHint(view, hint);
+            adjust(view);
+            return single(view);
+        };
+    };
+    static const std::vector<ViewerEntry> entries{
+        {"menu", title(TitlePage::Main)},
+        {"ball-page", title(TitlePage::Ball)},
+        {"options", title(TitlePage::Options)},
+        {"high-scores", title(TitlePage::HighScores)},
+        {"hud", hud(1, [](FrameView&) {})},
+        {"hint1", hud(1, [](FrameView&) {})},
+        {"hint2", hud(2, [](FrameView&) {})},
+        {"hint2-click", hud(2, [](FrameView& v) { v.hintSwayPhase = 7, v.hintClickPhase = 0.1f; })},
+        {"hint3", hud(3, [](FrameView& v) { v.throwPhase = 1; })},
+        {"hint4", hud(4, [](FrameView& v) { v.throwPhase = 2, v.power = 0.6f; })},
+        {"hint5", hud(5, [](FrameView& v) { v.throwPhase = 3, v.power = 0.8f, v.spin = 40; })},
+        {"game-over", hud(0, [](FrameView& v) { v.gameComplete = 1; })},
+        {"sheets",
+         [](S& s) {
+             ViewerScene scene = single(s.betweenDeliveries());
+             scene.tiles[0].view.hintState = 0;
+             scene.goldSheetBelow = true;
+             return scene;
+         }},
+        {"bowler", [](S& s) { return single(s.bowlerView(1)); }},
+        {"aim", [](S& s) { return single(aimingAt(s.bowlerView(1), 1)); }},
+        {"power", [](S& s) { return single(aimingAt(s.bowlerView(1), 3)); }},
+        {"deck",
+         [](S& s) {
+             FrameView view = atTheDeck(s.bowlerView(1));
+             view.ballInHand = 0;
+             view.ball.ballPresent = 1;
+             view.ball.ballX = 3;
+             view.ball.ballZ = 34;
+             view.ball.ballLift = 0; // rolling, long past the drop
+             return single(view);
+         }},
+        {"sweep",
+         [](S& s) {
+             FrameView view = atTheDeck(s.bowlerView(1));
+             view.sweeperHeight = 0;
+             view.sweeperZ = 8;
+             view.setterHeight = 4;
+             return single(view);
+         }},
+        {"house", [](S& s) { return single(s.bowlerView(4)); }},
+        {"bowler-fetch", [](S& s) { return s.fetchTiles(); }},
+        {"bowler-approach", [](S& s) { return s.approachTiles(); }},
+    };
+    return entries;
+}
+
+std::vector<std::string> FrameScenes::viewerSceneNames()
+{
+    std::vector<std::string> names;
+    for (const ViewerEntry& entry : viewerScenes()) names.push_back(entry.name);
+    return names;
+}
+
+std::optional<ViewerScene> FrameScenes::viewerScene(const std::string& name)
+{
+    for (const ViewerEntry& entry : viewerScenes())
+        if (entry.name == name) return entry.build(*this);
+    return std::nullopt;
+}
+
+void FrameScenes::poseBowler(const SceneTile& tile)
+{
+    if (tile.bowlerFrame < 0) return;
+    Model* bowler = bowlerModelFor(bowlerModelShown(bowlerSceneOf(tile.view)), assets());
+    if (bowler != nullptr) poseAt(*bowler, tile.bowlerFrame);
+}
+
+// Between deliveries: the sheet slid in, the ball back on the return.
+FrameView FrameScenes::betweenDeliveries()
+{
+    lane_.prepare(ThrowInputs{});
+    FrameView view = viewOfLane();
+    view.scoreboardSlide = 0;
+    view.scoreSheet = finishedSheet();
+    takeBallToTheReturn(view);
+    return view;
+}
+
+// Six moments of the fetch from the game's camera: the ball on the return until the
+// bowler picks it up at frame 10.
+ViewerScene FrameScenes::fetchTiles()
+{
+    lane_.prepare(ThrowInputs{});
+    ViewerScene scene;
+    scene.columns = 3;
+    for (int frame : {0, 5, 9, 10, 20, 30}) {
+        FrameView view = viewOfLane();
+        view.fetchingBall = 1;
+        takeBallToTheReturn(view);
+        if (frame >= 10) view.ballReturnStage = 0; // picked up: the model holds it
+        view.bowlerX = 18;
+        view.cameraX = view.bowlerX + 10;
+        view.hintState = 0;
+        scene.tiles.push_back({view, frame});
+    }
+    return scene;
+}
+
+// Six moments of a real run-up and release, the camera 15 behind the bowler as the
+// game's camera follows him.
+ViewerScene FrameScenes::approachTiles()
+{
+    lane_.prepare(ThrowInputs{});
+    lane_.throwBall(ThrowInputs{});
+    ViewerScene scene;
+    scene.columns = 3;
+    for (int frame : {0, 12, 26, 36, 44, 56}) {
+        int steps = 0;
+        do {
+            lane_.step();
+        } while (assets().bowlerModel.currentFrame() < frame && ++steps < 20000);
+        FrameView view = viewOfLane();
+        view.cameraZ = -(view.bowlerZ + 15);
+        view.cameraX = view.bowlerX + 10;
+        view.hintState = 0;
+        scene.tiles.push_back({view, frame});
+    }
+    return scene;
 }

@@ -6,6 +6,7 @@
 #include "game/controls.h"
 #include "game/delivery.h"
 #include "game/flow.h"
+#include "game/frame_view.h"
 #include "headless/headless_lane.h"
 #include "game/pinsetter.h"
 #include "game/scoring.h"
@@ -24,11 +25,8 @@ constexpr int kMeterTicks = 5000;
 constexpr int kDeliveryTicks = 40000; // release to recording; a slow ball takes about 1500
 constexpr int kCycleTicks = 40000;    // recording to the next delivery; about 2000
 
-bool reactionModelDrawn(const GameState& state)
-{
-    return state.camera.cameraZ < -641 && state.delivery.fetchingBall == 0 && state.throwing.ballInHand == 0 &&
-           state.delivery.reactionState != ReactionNone;
-}
+// As the renderer would draw it, without drawing.
+bool reactionModelDrawn(const GameState& state) { return isReaction(bowlerModelShown(bowlerSceneOf(state))); }
 
 bool onOwnSpot(const Pin& pin, size_t index)
 {

@@ -10,7 +10,6 @@
 
 namespace {
 constexpr float kLaneSpacing = 132;
-constexpr float kBowlerEndCameraZ = -641; // nearer the bowler than this, the bowler's end is drawn
 
 struct MatrixScope {
     MatrixScope() { glPushMatrix(); }
@@ -19,7 +18,7 @@ struct MatrixScope {
     MatrixScope& operator=(const MatrixScope&) = delete;
 };
 
-bool nearBowler(const FrameView& view) { return view.cameraZ < kBowlerEndCameraZ; }
+bool nearBowler(const FrameView& view) { return bowlerEndInView(view.cameraZ); }
 
 void drawPins(const FrameView& view, Assets& assets, const RendererState& own)
 {
@@ -145,22 +144,14 @@ void drawLanes(const FrameView& view, Assets& assets)
     drawWall(assets.laneRightWallModel, laneX(n + 1));
 }
 
-Model& currentBowlerModel(const FrameView& view, Assets& assets)
-{
-    if (view.fetchingBall == 1 && view.ballReturnStage == 0) return assets.bowlerGettingBallModel;
-    if (view.fetchingBall == 1) return assets.bowlerGettingBallNoBallModel;
-    if (view.ballInHand == 1) return assets.bowlerWithBallModel;
-    if (view.reactionState > 0 && view.ballCleared == 1) return assets.bowlerExcitementModel;
-    if (view.reactionState > 0) return assets.bowlerLetdownModel;
-    return assets.bowlerModel;
-}
-
 void drawBowler(const FrameView& view, Assets& assets, FrameResults& results)
 {
-    if (!nearBowler(view)) return;
+    const BowlerShown shown = bowlerModelShown(bowlerSceneOf(view));
+    Model* model = bowlerModelFor(shown, assets);
+    if (model == nullptr) return;
+    Model& bowler = *model;
     MatrixScope scope;
     glTranslatef(view.bowlerX, 0, view.bowlerZ);
-    Model& bowler = currentBowlerModel(view, assets);
     {
         MatrixScope shadow;
         switch (view.shadowMode) {
@@ -183,7 +174,7 @@ void drawBowler(const FrameView& view, Assets& assets, FrameResults& results)
     }
     glRotatef(180, 0, 1, 0);
     bowler.draw();
-    results.reactionModelDrawn = &bowler == &assets.bowlerExcitementModel || &bowler == &assets.bowlerLetdownModel;
+    results.reactionModelDrawn = isReaction(shown);
 }
 
 void drawRollingBall(const FrameView& view, Assets& assets)

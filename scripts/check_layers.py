@@ -28,7 +28,7 @@ SYSTEM_FAMILIES = {
 
 # What the game's own headers may hand the renderer: the drawn frame and the asset
 # records, never the whole state.
-RENDER_GAME_HEADERS = ("game/frame_view.h", "game/assets.h")
+RENDER_GAME_HEADERS = ("game/frame_view.h", "game/assets.h", "game/menu_layout.h")
 
 # The GL half of the models and the sound backend: only their own layer, and the
 # layers above game/, may include them.

@@ -394,6 +394,9 @@ TEST_F(Gl, TexturePassLeavesMissingPicturesUntextured)
     writePicture("button_play.bmp", solid(2, 2, {9, 9, 9}));
     writePicture("Ball0000.bmp", solid(2, 2, {9, 9, 9}));
     writePicture("ball0001.bmp", solid(2, 2, {9, 9, 9}));
+    // The last model of the manifest, loaded after the balls.
+    folder.write("data/NumberSplit.ms3d", ms3d::writeFile(square(1, "NumberSplit.bmp", "")));
+    writePicture("NumberSplit.bmp", solid(2, 2, {9, 9, 9}));
     auto assets = std::make_unique<Assets>();
     int16_t ballChoice = 0;
     loadAssetModels(*assets, ballChoice, nullptr, folder.path());
@@ -404,5 +407,6 @@ TEST_F(Gl, TexturePassLeavesMissingPicturesUntextured)
     ASSERT_EQ(assets->ballCount, 2);
     EXPECT_NE(assets->ballModels[1].materials[0].texture, 0u);
     EXPECT_NE(assets->ballModel.materials[0].texture, 0u);
+    EXPECT_NE(assets->numberModels[13].materials[0].texture, 0u);
 }
 } // namespace

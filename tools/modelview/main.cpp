@@ -2,13 +2,13 @@
 // a game folder's manifest), draws it lit and textured at a chosen animation time and
 // view, and writes a PNG; --sheet puts many models or frames on one labelled image;
 // --info prints what the loader read as JSON without opening a window.
-#include "interface_scenes.h"
 #include "png.h"
-#include "scenes.h"
+#include "scene_picture.h"
 
 #include "models/gl_canvas.h"
 #include "models/ms3d_model.h"
 #include "game/assets.h"
+#include "headless/frame_scenes.h"
 #include "render/asset_textures.h"
 
 #include <CLI/CLI.hpp>
@@ -289,18 +289,15 @@ int main(int argc, char** argv)
     app.add_option("--cell", options.cell, "sheet cell size in pixels")->check(CLI::Range(32, 1024));
     app.add_option("--frames", options.frames, "frames on a one-file sheet")->check(CLI::Range(1, 256));
     app.add_option("--data", options.dataFolder, "folder holding the textures (default: the file's folder)");
-    std::vector<std::string> allScenes = sceneNames();
-    for (const std::string& name : interfaceSceneNames()) allScenes.push_back(name);
     app.add_option("--scene", options.scene, "draw a built-in lane, title or HUD scene from --game's data")
-        ->check(CLI::IsMember(allScenes));
+        ->check(CLI::IsMember(FrameScenes::viewerSceneNames()));
     app.add_option("--game", options.game, "game folder for --scene");
     app.add_option("--width", options.width, "scene width in pixels")->check(CLI::Range(16, 4096));
     app.add_option("--height", options.height, "scene height in pixels")->check(CLI::Range(16, 4096));
     CLI11_PARSE(app, argc, argv);
 
-    for (const std::string& name : interfaceSceneNames())
-        if (options.scene == name) return drawInterfaceScene(name, options.game, options.out, options.width, options.height);
-    if (!options.scene.empty()) return drawScene(options.scene, options.game, options.out, options.width, options.height);
+    if (!options.scene.empty())
+        return drawScenePicture(options.scene, options.game, options.out, options.width, options.height);
 
     if (options.info) {
         if (options.file.empty()) {
