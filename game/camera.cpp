@@ -17,7 +17,7 @@ float approach(float value, float target, float step)
 void slideScoreboard(GameState& state)
 {
     CameraMotion& motion = state.cameraMotion;
-    const float step = 0.25f * state.shell.tickStep;
+    const float step = 0.25f * state.session.tickStep;
     if (motion.scoreboardShown) {
         if (motion.scoreboardSlide > 0) motion.scoreboardSlide = std::max(motion.scoreboardSlide - step, 0.0f);
     } else if (motion.scoreboardSlide < 100) {
@@ -30,10 +30,10 @@ void updateCameraTargets(GameState& state)
 {
     CameraState& camera = state.camera;
     const BallState& ball = state.lane.ball;
-    const float s = state.shell.tickStep;
+    const float s = state.session.tickStep;
     const int32_t counter = state.delivery.settleCounter;
     // The first steps after the back-wall hit keep the view on the deck.
-    const int32_t deckView = 2000 / state.shell.tickStep;
+    const int32_t deckView = 2000 / state.session.tickStep;
 
     if (ball.ballZ > 200) {
         camera.cameraTargetX = ball.ballX;
@@ -60,7 +60,7 @@ void updateCameraTargets(GameState& state)
 void easeCamera(GameState& state)
 {
     CameraState& camera = state.camera;
-    const float s = state.shell.tickStep;
+    const float s = state.session.tickStep;
     camera.cameraX = approach(camera.cameraX, camera.cameraTargetX, 0.1f * s);
     camera.cameraY = approach(camera.cameraY, camera.cameraTargetY, 0.015f * s);
     // Towards the pins the camera keeps pace with the ball; back to the bowler it glides.

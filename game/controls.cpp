@@ -98,7 +98,7 @@ void readMouse(GameState& state)
     // holds during the run-up until the ball leaves the hand.
     BallState& ball = state.lane.ball;
     const int period = state.tick.physicsPeriod > 0 ? state.tick.physicsPeriod : 1;
-    const int q = 40 / state.shell.tickStep;
+    const int q = 40 / state.session.tickStep;
     if (state.tick.tickCount % period == 0 && ball.ballReturnProgress == 0 && ball.gutterSide == 0 &&
         ball.ballReleased == 0 && state.throwing.throwPhase == ThrowPositioning)
         ball.ballLateralVelocity += dx * 0.15f / static_cast<float>(q);
@@ -135,7 +135,7 @@ void stopPower(GameState& state)
 void advanceMeter(GameState& state)
 {
     ThrowState& t = state.throwing;
-    const float s = state.shell.tickStep;
+    const float s = state.session.tickStep;
     switch (t.throwPhase) {
     case ThrowAiming:
         if (t.aimRising) {

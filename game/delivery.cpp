@@ -14,7 +14,7 @@ namespace {
 StepInputs laneInputs(const GameState& state)
 {
     StepInputs inputs;
-    inputs.tickStep = state.shell.tickStep;
+    inputs.tickStep = state.session.tickStep;
     inputs.ballSimulated = state.delivery.ballPhysicsOn == 1;
     inputs.ballOnReturn = state.delivery.fetchingBall == 1;
     inputs.shotTaken = state.delivery.pinShotTaken != 0;

@@ -47,7 +47,7 @@ void enterTitle(GameState& state)
     controls.upRepeat = 0;
     controls.downRepeat = 0;
     controls.shiftHeld = 0;
-    state.shell.f1KeyLatch = 0;
+    state.session.f1KeyLatch = 0;
     screen.highScoresOpen = 0;
     screen.ballPageOpen = 0;
     openHighScoresPage(state);

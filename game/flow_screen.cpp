@@ -88,7 +88,7 @@ void finishScreenChange(GameState& state, Assets& assets, Audio& audio, ReloadTe
     if (!state.tick.fadeOutDone) return;
     if (screen.ballPageOpen == 1 && screen.menuChoice == BallPlay) startGame(state, assets);
     else if (state.delivery.onTitle == 0) returnToTitle(state, audio);
-    else state.shell.quitRequested = 1;
+    else state.session.quitRequested = 1;
     state.tick.fadeOutDone = 0;
 }
 

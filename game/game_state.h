@@ -19,7 +19,7 @@
 // All game state in one plain aggregate, one record per subsystem, so the renderer
 // can copy what it draws under the state lock and tests can build any situation.
 struct GameState {
-    ShellState shell;
+    SessionState session;
     RandomGenerator random;
     InputState input;
     UserOptions options;

@@ -319,7 +319,7 @@ void resetMainMenu(GameState& state)
 
 void updateTitleMenus(GameState& state)
 {
-    const float s = state.shell.tickStep;
+    const float s = state.session.tickStep;
     const ScreenState& screen = state.screen;
     if (screen.optionsOpen) updateOptionsPage(state, s);
     if (screen.highScoresOpen) updateHighScoresPage(state, s);

@@ -56,7 +56,7 @@ enum class SweepMove { DownOverPins, BehindPins, DownToDeck, IntoPit, BackToRest
 void sweeperMove(GameState& state, SweepMove move, int sweepMode, Audio& audio)
 {
     PinsetterState& setter = state.pinsetter;
-    const float step = kSweeperRate * state.shell.tickStep;
+    const float step = kSweeperRate * state.session.tickStep;
     switch (move) {
     case SweepMove::DownOverPins:
         sweepSound(state, 0, SoundPinSweeperDown, audio);
@@ -148,7 +148,7 @@ void stillPin(Pin& pin)
 }
 } // namespace
 
-int settleStepsUntilRecorded(const GameState& state) { return 2800 / state.shell.tickStep; }
+int settleStepsUntilRecorded(const GameState& state) { return 2800 / state.session.tickStep; }
 
 void restartBallReturn(GameState& state)
 {
@@ -215,7 +215,7 @@ bool moveSetterPart(float& value, float step, float bound)
 void setterStep(GameState& state, Audio&)
 {
     PinsetterState& setter = state.pinsetter;
-    const float step = kSetterRate * state.shell.tickStep;
+    const float step = kSetterRate * state.session.tickStep;
     auto& pins = state.lane.pins;
     switch (setter.setterState) {
     case 1: { // the pins come down with the setter until they stand on the deck
@@ -262,7 +262,7 @@ void setterStep(GameState& state, Audio&)
 void turnReturnWheel(GameState& state)
 {
     float& angle = state.pinsetter.returnWheelAngle;
-    angle += 0.25f * state.shell.tickStep;
+    angle += 0.25f * state.session.tickStep;
     if (angle > 360) angle -= 360;
 }
 
@@ -270,7 +270,7 @@ void ballReturnStep(GameState& state, Audio& audio)
 {
     PinsetterState& r = state.pinsetter;
     int16_t& stage = state.delivery.ballReturnStage;
-    const float s = state.shell.tickStep;
+    const float s = state.session.tickStep;
     if (stage == 1) {
         if (r.ballReturnSpitPlayed == 0) {
             r.ballReturnSpitPlayed = 1;

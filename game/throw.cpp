@@ -56,7 +56,7 @@ float aimAngleFor(float ballX, float aimX, float aimZ)
 
 void commitThrow(GameState& state, Assets& assets)
 {
-    const float s = state.shell.tickStep;
+    const float s = state.session.tickStep;
     ThrowState& throwing = state.throwing;
     BallState& ball = state.lane.ball;
     ball.ballForwardSpeed = (0.5f * throwing.power + 0.5f) * s;
@@ -87,7 +87,7 @@ void runApproach(GameState& state, int16_t frame, Audio& audio)
 {
     ThrowState& throwing = state.throwing;
     if (throwing.throwStarted != 1) return;
-    const float s = state.shell.tickStep;
+    const float s = state.session.tickStep;
     playFootstep(throwing, frame, audio);
     changeRunUpSpeed(throwing, frame, s);
     if (!(throwing.approachSpeed > 0)) return;

@@ -26,7 +26,7 @@ void advanceClick(TickState& tick, float s)
 void advanceTitleAnimation(GameState& state)
 {
     TickState& tick = state.tick;
-    const float s = state.shell.tickStep;
+    const float s = state.session.tickStep;
     tick.titleWobblePhase += 0.0015f * s;
     if (tick.titleWobblePhase >= kTwoPi) tick.titleWobblePhase -= kTwoPi;
     tick.titleScroll += 0.0025f * s;
@@ -63,7 +63,7 @@ void runPeriodicBlock(GameState& state, Assets& assets, Audio& audio)
 void advanceHint(GameState& state)
 {
     TickState& tick = state.tick;
-    const float s = state.shell.tickStep;
+    const float s = state.session.tickStep;
     switch (tick.hintState) {
     case 1:
     case 3:
@@ -95,7 +95,7 @@ void advanceHint(GameState& state)
 void advanceFade(GameState& state)
 {
     TickState& tick = state.tick;
-    const float s = state.shell.tickStep;
+    const float s = state.session.tickStep;
     if (tick.fadingIn) {
         tick.fadeAlpha -= kFadeRate * s;
         if (tick.fadeAlpha <= 0) {
@@ -116,7 +116,7 @@ void advanceFade(GameState& state)
 
 void advanceAnimationClock(const GameState& state, Assets& assets)
 {
-    assets.animationClock.nowMs += state.shell.tickStep;
+    assets.animationClock.nowMs += state.session.tickStep;
 }
 
 void simulationTick(GameState& state, Assets& assets, Audio& audio)

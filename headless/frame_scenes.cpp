@@ -113,7 +113,7 @@ FrameView settledTitle(TitlePage page, const ScoreSheetView& sheet)
 {
     auto state = std::make_unique<GameState>();
     SilentAudio audio;
-    state->shell.tickStep = 4;
+    state->session.tickStep = 4;
     ScreenState& screen = state->screen;
     resetMainMenu(*state);
     float cursorX = 0, cursorY = 0;

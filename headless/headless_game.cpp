@@ -60,8 +60,8 @@ HeadlessGame::HeadlessGame(Audio& audio, uint32_t seed)
     enterTitle(state);
     newGame(state);
     prepareDelivery(state, *assets_);
-    state.shell.tickStep = 4;
-    initPhysicsConstants(state.lane, state.shell.tickStep);
+    state.session.tickStep = 4;
+    initPhysicsConstants(state.lane, state.session.tickStep);
 }
 
 void HeadlessGame::tick()
@@ -95,7 +95,7 @@ bool HeadlessGame::runUntil(const std::function<bool(const GameState&)>& conditi
 
 double HeadlessGame::simulatedSeconds() const
 {
-    return static_cast<double>(ticks_) * state_->shell.tickStep / 1000.0;
+    return static_cast<double>(ticks_) * state_->session.tickStep / 1000.0;
 }
 
 bool HeadlessGame::fail(const std::string& what)

@@ -59,8 +59,8 @@ void HeadlessLane::prepare(const ThrowInputs& inputs)
 {
     *state_ = GameState{};
     GameState& state = *state_;
-    state.shell.tickStep = 4;
-    initPhysicsConstants(state.lane, state.shell.tickStep);
+    state.session.tickStep = 4;
+    initPhysicsConstants(state.lane, state.session.tickStep);
     seedRandom(state.random, inputs.seed);
     buildGutterPath(state.lane);
     state.delivery.onTitle = 0;

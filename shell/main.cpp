@@ -53,10 +53,10 @@ void runMainLoop(Shared& shared, Assets& assets, Audio& audio)
             std::lock_guard guard(shared.lock);
             WindowEvents events;
             pumpWindowEvents(shared.state.input, events);
-            if (events.quit) shared.state.shell.quitRequested = 1;
-            applyHouseSizeKey(shared.state.input, shared.state.shell, shared.state.options);
+            if (events.quit) shared.state.session.quitRequested = 1;
+            applyHouseSizeKey(shared.state.input, shared.state.session, shared.state.options);
             active = shared.state.input.windowActive != 0;
-            if (shared.state.shell.quitRequested) break;
+            if (shared.state.session.quitRequested) break;
         }
         if (active) drawLockedFrame(shared.lock, shared.state, assets, audio, own, *view);
         presentFrame();
@@ -104,8 +104,8 @@ int main(int, char**)
     prepareDelivery(state, *assets);
     loadAllTextures(*assets);
     startTitleMusic(*audio, state.music, state.options.musicVolume);
-    state.shell.tickStep = 4;
-    initPhysicsConstants(state.lane, state.shell.tickStep);
+    state.session.tickStep = 4;
+    initPhysicsConstants(state.lane, state.session.tickStep);
 
     TickThread tick;
     tick.start([&shared, &assets, &audio] {

@@ -2,7 +2,7 @@
 #include <string>
 
 struct InputState;
-struct ShellState;
+struct SessionState;
 
 // The one full-screen window with its double-buffered OpenGL context, on the main thread.
 bool createGameWindow(const std::string& title, int width, int height, int bits, int refresh);

@@ -154,7 +154,7 @@ TEST_F(GameFlow, QuitOnTheTitleEndsTheProgramAfterTheFade)
     game.tick();
     EXPECT_EQ(state().screen.menuChoice, 3);
     state().tick.fadeOutRequested = 1; // what the menu does once its buttons are out
-    ASSERT_TRUE(game.runUntil([](const GameState& s) { return s.shell.quitRequested == 1; }, 200));
+    ASSERT_TRUE(game.runUntil([](const GameState& s) { return s.session.quitRequested == 1; }, 200));
     EXPECT_EQ(state().delivery.onTitle, 1);
 }
 

@@ -14,7 +14,7 @@ namespace {
 std::unique_ptr<GameState> freshRack()
 {
     auto state = std::make_unique<GameState>();
-    initPhysicsConstants(state->lane, state->shell.tickStep);
+    initPhysicsConstants(state->lane, state->session.tickStep);
     buildGutterPath(state->lane);
     placePins(state->lane, state->random, lane::kPinDeckY, 1);
     return state;
@@ -24,7 +24,7 @@ TEST(Lane, StartUpConstantsAreTheFourthPowers)
 {
     GameState state;
     state.lane.constants = {};
-    initPhysicsConstants(state.lane, state.shell.tickStep);
+    initPhysicsConstants(state.lane, state.session.tickStep);
     EXPECT_FLOAT_EQ(state.lane.constants.tiltGrowthFactor, 1.024f);
     EXPECT_FLOAT_EQ(state.lane.constants.pinDamping, 0.98014951f);
     EXPECT_FLOAT_EQ(state.lane.constants.pinLaneDamping, 0.98212123f);

@@ -41,7 +41,7 @@ TEST(ClickEdges, ClickStaysUntilTheLogicClearsIt)
 TEST(HouseSizeKey, EachPressAdvancesOnceAndWraps)
 {
     InputState input;
-    ShellState shell;
+    SessionState shell;
     UserOptions options;
     std::vector<int> seen;
     for (int press = 0; press < 5; ++press) {
@@ -102,7 +102,7 @@ protected:
 TEST_F(KeyEvents, EveryTapOfF1AdvancesTheHouseSizeAndAHeldF1CountsOnce)
 {
     InputState input;
-    ShellState shell;
+    SessionState shell;
     UserOptions options;
     std::vector<int> seen;
     for (int frame = 0; frame < 5; ++frame) {
