@@ -21,7 +21,7 @@ cd "$root/kegrush"
 [ "$(git rev-parse HEAD)" = "$head" ] || git checkout --quiet --detach "$head"
 
 # The programs and test binaries of the unit tests below, and nothing else.
-targets=(shell_tests physics_tests game_tests menus_tests flow_scoring_test flow_state_test flow_game_test
+targets=(base_tests shell_tests physics_tests game_tests menus_tests flow_scoring_test flow_state_test flow_game_test
          flow_replay_test audio_decoder_tests audio_mixer_tests audio_playlist_tests models_tests
          models_texture_tests models_gl_tests golden_tables kegrush-sim kegrush-modelview)
 # Test binaries not built register as <target>_NOT_BUILT; render_gl_tests is a window
