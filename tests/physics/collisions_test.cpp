@@ -41,23 +41,9 @@ TEST(PinExtent, UprightPinSpansFromBaseSideToHeadSide)
     EXPECT_NEAR(pinExtent(pin, 0, Axis::X), 3 - 2.5f + 2.5f, 1e-4);
 }
 
-class BallAgainstPins : public ::testing::Test {
+// A racked lane whose contacts are logged as the step would report them.
+class LaneContacts : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        initPhysicsConstants(laneState, kTickStep);
-        buildGutterPath(laneState);
-        placePins(laneState, random, lane::kPinDeckY, 1);
-        // Only the head pin is in play unless a test says otherwise.
-        for (int i = 1; i < 10; ++i) laneState.pins[i].inPlay = 0;
-        BallState& ball = laneState.ball;
-        ball.ballPresent = 1;
-        ball.ballReleased = 1;
-        ball.ballLift = 0;
-        ball.ballForwardSpeed = 8;
-    }
-    Pin& headPin() { return laneState.pins[0]; }
-
     void strike()
     {
         StepEvents events;
@@ -74,6 +60,24 @@ protected:
     LaneState laneState;
     RandomGenerator random;
     EventLog log;
+};
+
+class BallAgainstPins : public LaneContacts {
+protected:
+    void SetUp() override
+    {
+        initPhysicsConstants(laneState, kTickStep);
+        buildGutterPath(laneState);
+        placePins(laneState, random, lane::kPinDeckY, 1);
+        // Only the head pin is in play unless a test says otherwise.
+        for (int i = 1; i < 10; ++i) laneState.pins[i].inPlay = 0;
+        BallState& ball = laneState.ball;
+        ball.ballPresent = 1;
+        ball.ballReleased = 1;
+        ball.ballLift = 0;
+        ball.ballForwardSpeed = 8;
+    }
+    Pin& headPin() { return laneState.pins[0]; }
 };
 
 TEST_F(BallAgainstPins, SquareHitMovesThePinOnlyAlongTheLane)
@@ -184,29 +188,13 @@ TEST_F(BallAgainstPins, NoHitsWhileTheBallIsInThePitOrAbsent)
     EXPECT_EQ(headPin().velocityZ, 0);
 }
 
-class PinPairs : public ::testing::Test {
+class PinPairs : public LaneContacts {
 protected:
     void SetUp() override
     {
         initPhysicsConstants(laneState, kTickStep);
         placePins(laneState, random, lane::kPinDeckY, 1);
     }
-    void strike()
-    {
-        StepEvents events;
-        ballStrikesPins(laneState, events);
-        log.add(events);
-    }
-    void collide(int a, int b)
-    {
-        StepEvents events;
-        pinsCollide(laneState, a, b, kTickStep, events);
-        log.add(events);
-    }
-    static constexpr int kTickStep = 4;
-    LaneState laneState;
-    RandomGenerator random;
-    EventLog log;
 };
 
 TEST_F(PinPairs, TouchingPinsArePushedApartAndReaimed)
