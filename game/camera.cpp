@@ -45,7 +45,7 @@ void updateCameraTargets(GameState& state)
     camera.cameraTargetY = ball.ballZ <= 741 && counter <= deckView ? 0.0f : -15.0f;
 
     const float home = -(state.throwing.bowlerZ + 15);
-    if (ball.ballReturnProgress == 0) {
+    if (ball.ballReturnProgress == BallOnLane) {
         camera.cameraTargetZ = ball.ballZ > 5 ? -(ball.ballZ + 15) : -20.0f;
     } else if (counter > deckView) {
         camera.cameraTargetZ = home;

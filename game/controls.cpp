@@ -99,7 +99,7 @@ void readMouse(GameState& state)
     BallState& ball = state.lane.ball;
     const int period = state.tick.physicsPeriod > 0 ? state.tick.physicsPeriod : 1;
     const int q = 40 / state.session.tickStep;
-    if (state.tick.tickCount % period == 0 && ball.ballReturnProgress == 0 && ball.gutterSide == 0 &&
+    if (state.tick.tickCount % period == 0 && ball.ballReturnProgress == BallOnLane && ball.gutterSide == 0 &&
         ball.ballReleased == 0 && state.throwing.throwPhase == ThrowPositioning)
         ball.ballLateralVelocity += dx * 0.15f / static_cast<float>(q);
 }

@@ -67,11 +67,11 @@ void prepareDelivery(GameState& state, Assets& assets)
     DeliveryState& delivery = state.delivery;
     ThrowState& throwing = state.throwing;
     throwing.ballInHand = 0;
-    state.tick.hintState = 1;
+    state.tick.hintState = HintFetchBall;
     delivery.fetchStarted = 0;
     delivery.fetchingBall = 1;
-    delivery.reactionState = 0;
-    delivery.ballReturnStage = 1;
+    delivery.reactionState = ReactionNone;
+    delivery.ballReturnStage = BallReturnLifting;
 
     BallState& ball = state.lane.ball;
     resetBall(ball);
@@ -83,10 +83,10 @@ void prepareDelivery(GameState& state, Assets& assets)
     throwing.throwStarted = 0;
     throwing.approachSpeed = 0;
     throwing.showCollisionSpheres = 0;
-    throwing.throwPhase = 0;
+    throwing.throwPhase = ThrowPositioning;
 
     delivery.pinShotTaken = 0;
-    delivery.sweepStep = 1;
+    delivery.sweepStep = kFirstSweepStep;
     delivery.settleCounter = 0;
     delivery.sweepSoundStep = 0;
     delivery.sweptPins.fill(0);

@@ -116,9 +116,10 @@ BowlerShown bowlerModelShown(const BowlerScene& scene)
 {
     if (!bowlerEndInView(scene.cameraZ)) return BowlerShown::None;
     // The ball stays on the return until the fetch has picked it up.
-    if (scene.fetchingBall == 1) return scene.ballReturnStage == 0 ? BowlerShown::Fetching : BowlerShown::FetchingNoBall;
+    if (scene.fetchingBall == 1)
+        return scene.ballReturnStage == BallReturnTaken ? BowlerShown::Fetching : BowlerShown::FetchingNoBall;
     if (scene.ballInHand == 1) return BowlerShown::WithBall;
-    if (scene.reactionState > 0) return reactionShown(scene.ballCleared);
+    if (scene.reactionState != ReactionNone) return reactionShown(scene.ballCleared);
     return BowlerShown::Bowler;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "game/menu_layout.h"
+#include "game/view_states.h"
 #include "physics/lane_state.h"
 
 struct Assets;
@@ -51,7 +52,7 @@ struct FrameView {
     std::array<ScoreSheetView, 5> highScores{};
 
     // Game HUD.
-    int16_t hintState = 0;
+    int16_t hintState = HintNone; // a HintImage
     float hintClickPhase = 0;
     float hintSwayPhase = 0;
     float scoreboardSlide = 0;
@@ -63,7 +64,7 @@ struct FrameView {
     float cameraY = -15;
     float cameraZ = -929;
     float cameraPitch = 15;
-    int16_t throwPhase = 0;
+    int16_t throwPhase = ThrowPositioning; // a ThrowPhase
     float aimX = 0;
     float aimZ = 565;
     float power = 0;
@@ -78,13 +79,13 @@ struct FrameView {
     float setterHeight = 30;
     float sweeperHeight = 30;
     float sweeperZ = 20;
-    int16_t ballReturnStage = 0;
+    int16_t ballReturnStage = BallReturnTaken; // a BallReturnStage
     float ballReturnLift = 0;
     float ballReturnRoll = 0;
     float ballReturnSpin = 0;
     float returnWheelAngle = 0;
     int16_t fetchingBall = 0;
-    int16_t reactionState = 0;
+    int16_t reactionState = ReactionNone; // a ReactionState
     int16_t ballCleared = 0;
     BallState ball;
     std::array<Pin, 10> pins{};
@@ -105,9 +106,9 @@ enum class BowlerShown { None, Fetching, FetchingNoBall, WithBall, Cheer, Letdow
 struct BowlerScene {
     float cameraZ = -929;
     int16_t fetchingBall = 0;
-    int16_t ballReturnStage = 0; // 0: the ball has left the return, in the bowler's hand
+    int16_t ballReturnStage = BallReturnTaken; // a BallReturnStage
     int16_t ballInHand = 0;
-    int16_t reactionState = 0;
+    int16_t reactionState = ReactionNone; // a ReactionState
     int16_t ballCleared = 0; // the delivery cleared the deck: the cheer, else the letdown
 };
 

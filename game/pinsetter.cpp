@@ -43,7 +43,7 @@ void moveUntil(GameState& state, float& value, float delta, float bound)
 
 void finishCycleWhenSetterIdle(GameState& state)
 {
-    if (state.pinsetter.setterState != 0) return;
+    if (state.pinsetter.setterState != SetterIdle) return;
     state.delivery.settleCounter = kCycleFinished;
     // No delivery follows the last one: the finished game is what a replay comes back to.
     if (state.delivery.gameComplete == 1) keepGameForReplay(state);
@@ -93,18 +93,18 @@ void sweeperMove(GameState& state, SweepMove move, int sweepMode, Audio& audio)
 void fullClearStep(GameState& state, Audio& audio)
 {
     switch (state.delivery.sweepStep) {
-    case 1: sweeperMove(state, SweepMove::DownOverPins, 0, audio); break;
-    case 2: sweeperMove(state, SweepMove::BehindPins, 0, audio); break;
-    case 3: sweeperMove(state, SweepMove::DownToDeck, 0, audio); break;
-    case 4: sweeperMove(state, SweepMove::IntoPit, 0, audio); break;
-    case 5: sweeperMove(state, SweepMove::BackToRest, 0, audio); break;
-    case 6:
-        state.pinsetter.setterState = 1;
+    case FullClearDownOverPins: sweeperMove(state, SweepMove::DownOverPins, 0, audio); break;
+    case FullClearBehindPins: sweeperMove(state, SweepMove::BehindPins, 0, audio); break;
+    case FullClearDownToDeck: sweeperMove(state, SweepMove::DownToDeck, 0, audio); break;
+    case FullClearIntoPit: sweeperMove(state, SweepMove::IntoPit, 0, audio); break;
+    case FullClearBackToRest: sweeperMove(state, SweepMove::BackToRest, 0, audio); break;
+    case FullClearSetRack:
+        state.pinsetter.setterState = SetterSetPins;
         placePins(state.lane, state.random, kFreshRackHeight, 1);
         state.delivery.sweepStep += 1;
         break;
-    case 7: sweeperMove(state, SweepMove::Raise, 0, audio); break;
-    case 8: finishCycleWhenSetterIdle(state); break;
+    case FullClearRaise: sweeperMove(state, SweepMove::Raise, 0, audio); break;
+    case FullClearAwaitSetter: finishCycleWhenSetterIdle(state); break;
     default: break;
     }
 }
@@ -114,25 +114,25 @@ void fullClearStep(GameState& state, Audio& audio)
 void keepStandingStep(GameState& state, Audio& audio)
 {
     switch (state.delivery.sweepStep) {
-    case 1:
-        state.pinsetter.setterState = 3;
+    case KeepStandingLiftPins:
+        state.pinsetter.setterState = SetterDescend;
         state.delivery.sweepStep += 1;
         break;
-    case 2:
-        if (state.pinsetter.setterState == 0) state.delivery.sweepStep += 1;
+    case KeepStandingAwaitLift:
+        if (state.pinsetter.setterState == SetterIdle) state.delivery.sweepStep += 1;
         break;
-    case 3: sweeperMove(state, SweepMove::DownOverPins, 1, audio); break;
-    case 4: sweeperMove(state, SweepMove::BehindPins, 1, audio); break;
-    case 5: sweeperMove(state, SweepMove::DownToDeck, 1, audio); break;
-    case 6: sweeperMove(state, SweepMove::IntoPit, 1, audio); break;
-    case 7: sweeperMove(state, SweepMove::BackToRest, 1, audio); break;
-    case 8:
-        state.pinsetter.setterState = 1;
+    case KeepStandingDownOverPins: sweeperMove(state, SweepMove::DownOverPins, 1, audio); break;
+    case KeepStandingBehindPins: sweeperMove(state, SweepMove::BehindPins, 1, audio); break;
+    case KeepStandingDownToDeck: sweeperMove(state, SweepMove::DownToDeck, 1, audio); break;
+    case KeepStandingIntoPit: sweeperMove(state, SweepMove::IntoPit, 1, audio); break;
+    case KeepStandingBackToRest: sweeperMove(state, SweepMove::BackToRest, 1, audio); break;
+    case KeepStandingSetPinsBack:
+        state.pinsetter.setterState = SetterSetPins;
         placePins(state.lane, state.random, kKeptPinsHeight, 0);
         state.delivery.sweepStep += 1;
         break;
-    case 9: sweeperMove(state, SweepMove::Raise, 1, audio); break;
-    case 10: finishCycleWhenSetterIdle(state); break;
+    case KeepStandingRaise: sweeperMove(state, SweepMove::Raise, 1, audio); break;
+    case KeepStandingAwaitSetter: finishCycleWhenSetterIdle(state); break;
     default: break;
     }
 }
@@ -153,7 +153,7 @@ int settleStepsUntilRecorded(const GameState& state) { return 2800 / state.sessi
 void restartBallReturn(GameState& state)
 {
     PinsetterState& setter = state.pinsetter;
-    state.delivery.ballReturnStage = 1;
+    state.delivery.ballReturnStage = BallReturnLifting;
     setter.ballReturnLift = -180;
     setter.ballReturnRoll = 0;
     setter.ballReturnVelocity = -1;
@@ -168,7 +168,7 @@ void sweepCycleStep(GameState& state, Assets& assets, Audio& audio)
     if (counter == settleStepsUntilRecorded(state)) {
         recordDelivery(state, audio);
     } else if (counter >= kCycleFinished) {
-        if (state.lane.ball.ballReturnProgress == 5 && state.delivery.gameComplete == 0) {
+        if (state.lane.ball.ballReturnProgress == BallReturned && state.delivery.gameComplete == 0) {
             prepareDelivery(state, assets);
             restartBallReturn(state);
             restoreAfterReplay(state);
@@ -218,7 +218,7 @@ void setterStep(GameState& state, Audio&)
     const float step = kSetterRate * state.session.tickStep;
     auto& pins = state.lane.pins;
     switch (setter.setterState) {
-    case 1: { // the pins come down with the setter until they stand on the deck
+    case SetterSetPins: { // the pins come down with the setter until they stand on the deck
         bool arrived = true;
         for (Pin& pin : pins) {
             if (pin.inPlay != 1 || !(pin.y > lane::kPinDeckY)) continue;
@@ -226,22 +226,22 @@ void setterStep(GameState& state, Audio&)
             if (pin.y < lane::kPinDeckY) pin.y = lane::kPinDeckY;
             else arrived = false;
         }
-        if (arrived) setter.setterState = 2;
+        if (arrived) setter.setterState = SetterRise;
         moveSetterPart(setter.setterHeight, step, 0);
         break;
     }
-    case 2:
-        if (moveSetterPart(setter.setterHeight, step, 30)) setter.setterState = 0;
+    case SetterRise:
+        if (moveSetterPart(setter.setterHeight, step, 30)) setter.setterState = SetterIdle;
         break;
-    case 3:
-        if (moveSetterPart(setter.setterHeight, step, 0)) setter.setterState = 4;
+    case SetterDescend:
+        if (moveSetterPart(setter.setterHeight, step, 0)) setter.setterState = SetterGrip;
         break;
-    case 4:
+    case SetterGrip:
         for (Pin& pin : pins)
             if (isStanding(pin)) stillPin(pin);
-        setter.setterState = 5;
+        setter.setterState = SetterLift;
         break;
-    case 5: {
+    case SetterLift: {
         bool arrived = moveSetterPart(setter.setterHeight, step, kKeptPinsHeight);
         for (Pin& pin : pins) {
             if (!isStanding(pin) || !(pin.y < kKeptPinsHeight)) continue;
@@ -251,7 +251,7 @@ void setterStep(GameState& state, Audio&)
                 arrived = true;
             }
         }
-        if (arrived) setter.setterState = 0;
+        if (arrived) setter.setterState = SetterIdle;
         break;
     }
     default:
@@ -271,7 +271,7 @@ void ballReturnStep(GameState& state, Audio& audio)
     PinsetterState& r = state.pinsetter;
     int16_t& stage = state.delivery.ballReturnStage;
     const float s = state.session.tickStep;
-    if (stage == 1) {
+    if (stage == BallReturnLifting) {
         if (r.ballReturnSpitPlayed == 0) {
             r.ballReturnSpitPlayed = 1;
             audio.playSound(SoundBallReturnSpit, -1, 75);
@@ -279,12 +279,12 @@ void ballReturnStep(GameState& state, Audio& audio)
         r.ballReturnLift += 0.15f * s;
         r.ballReturnSpin += r.ballReturnVelocity * s;
         if (r.ballReturnLift > 0) {
-            stage = 2;
+            stage = BallReturnRolling;
             r.ballReturnRoll = 0;
             r.ballReturnVelocity = -1;
             r.ballReturnDirection = 1;
         }
-    } else if (stage == 2) {
+    } else if (stage == BallReturnRolling) {
         const float v = r.ballReturnVelocity + 0.00125f * s;
         r.ballReturnRoll += std::fabs(r.ballReturnVelocity) * 0.05f * r.ballReturnDirection * s;
         r.ballReturnSpin += r.ballReturnVelocity * s;
@@ -293,7 +293,7 @@ void ballReturnStep(GameState& state, Audio& audio)
         // The end stop throws the ball back with 0.6 of its speed until it stays.
         if (r.ballReturnRoll > 68) {
             r.ballReturnVelocity *= -0.6f;
-            if (r.ballReturnVelocity > -0.25f) stage = 3;
+            if (r.ballReturnVelocity > -0.25f) stage = BallReturnWaiting;
             r.ballReturnRoll = 68;
             r.ballReturnDirection = -1;
             audio.playSound(SoundBallReturnClick, 50, 75);

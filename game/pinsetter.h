@@ -19,7 +19,7 @@ enum SetterState : int16_t {
 // The pinsetter and the sweeper bar over the deck, and the ball's ride back on the
 // ball return. Heights of 30 are raised out of sight.
 struct PinsetterState {
-    int16_t setterState = 1;  // a SetterState
+    int16_t setterState = SetterSetPins; // a SetterState
     float setterHeight = 30;  // above its lowest position
     float sweeperHeight = 30; // above the deck
     float sweeperZ = 20;      // rests in front of the head pin

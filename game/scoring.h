@@ -27,10 +27,6 @@ struct ScoreSheet {
     }
 };
 
-// DeliveryState::reactionState: the bowler's reaction to the delivery has not
-// started, plays, or has said its voice line.
-enum ReactionState : int16_t { ReactionNone = 0, ReactionPlaying = 1, ReactionVoiced = 2 };
-
 // Pins a mark code counts for: the digit, 10 for a strike or a spare, 0 for a miss
 // or a slot not bowled.
 int16_t markPins(int16_t code);

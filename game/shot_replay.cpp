@@ -140,7 +140,7 @@ void installShot(GameState& state, Assets& assets, const ShotRecord& r)
 {
     placePins(state.lane, state.random, lane::kPinDeckY, 1);
     PinsetterState& setter = state.pinsetter;
-    setter.setterState = 0;
+    setter.setterState = SetterIdle;
     setter.setterHeight = kRaised;
     setter.sweeperHeight = kRaised;
     setter.sweeperZ = kSweeperRestZ;
@@ -151,9 +151,9 @@ void installShot(GameState& state, Assets& assets, const ShotRecord& r)
     placePins(state.lane, state.random, lane::kPinDeckY, 0);
 
     prepareDelivery(state, assets);
-    state.delivery.ballReturnStage = 0;
+    state.delivery.ballReturnStage = BallReturnTaken;
     state.throwing.showCollisionSpheres = 0;
-    state.throwing.throwPhase = 0;
+    state.throwing.throwPhase = ThrowPositioning;
     state.delivery.fetchingBall = 0;
 
     BallState& ball = state.lane.ball;
@@ -286,8 +286,8 @@ void replayFromThrow(GameState& state, Assets& assets, Audio&, ShotRecord record
     installShot(state, assets, record);
     state.delivery.pinShotTaken = 1;
     state.shots.replayBackupHeld = 1;
-    state.tick.hintState = 0;
-    state.throwing.throwPhase = 0;
+    state.tick.hintState = HintNone;
+    state.throwing.throwPhase = ThrowPositioning;
     commitThrow(state, assets);
 }
 

@@ -76,8 +76,8 @@ void commitThrow(GameState& state, Assets& assets)
 void releaseThrowClick(GameState& state, Assets& assets)
 {
     if (state.delivery.simulationRan != 0) return;
-    state.tick.hintState = 0;
-    state.throwing.throwPhase = 0;
+    state.tick.hintState = HintNone;
+    state.throwing.throwPhase = ThrowPositioning;
     takeShotAtThrow(state);
     commitThrow(state, assets);
     state.delivery.ballPhysicsOn = 1;

@@ -1,16 +1,15 @@
 #pragma once
 #include <cstdint>
 
+#include "game/view_states.h"
+
 struct GameState;
 struct Assets;
 class Audio;
 
-// The throw's phases; the click in each stops its meter and moves on to the next.
-enum ThrowPhase : int16_t { ThrowPositioning = 0, ThrowAiming = 1, ThrowPower = 2, ThrowSpin = 3 };
-
 // The three meters of a throw, the values they commit, and the bowler's run-up.
 struct ThrowState {
-    int16_t throwPhase = 0; // a ThrowPhase
+    int16_t throwPhase = ThrowPositioning; // a ThrowPhase
     float aimX = -21;       // -21..21, the aim target across the lane
     float aimZ = 589.15f;   // 565 + 1.15 * |aimX|
     int16_t aimRising = 1;

@@ -39,11 +39,11 @@ void watchFetchAnimation(GameState& state, Assets& assets)
 {
     if (state.delivery.fetchingBall == 0) return;
     const int16_t frame = assets.bowlerGettingBallModel.currentFrame();
-    if (frame >= 10) state.delivery.ballReturnStage = 0; // the ball has left the return
+    if (frame >= 10) state.delivery.ballReturnStage = BallReturnTaken;
     // Any frame from 30 on ends the fetch: in slow motion the block may never sample 30.
     if (frame >= 30) {
         state.delivery.fetchingBall = 0;
-        state.tick.hintState = 2;
+        state.tick.hintState = HintPositionBall;
         state.tick.hintSwayPhase = 0;
         state.tick.hintClickPhase = kHalfPi;
     }
@@ -65,13 +65,13 @@ void advanceHint(GameState& state)
     TickState& tick = state.tick;
     const float s = state.session.tickStep;
     switch (tick.hintState) {
-    case 1:
-    case 3:
-    case 4:
-    case 5:
+    case HintFetchBall:
+    case HintAim:
+    case HintPower:
+    case HintSpin:
         advanceClick(tick, s);
         break;
-    case 2: {
+    case HintPositionBall: {
         // The arrows sway one full cycle, then one click plays, then the sway repeats.
         tick.hintSwayPhase += 0.005f * s;
         if (tick.hintSwayPhase < kTwoPi) break;

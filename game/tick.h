@@ -1,20 +1,11 @@
 #pragma once
 #include <cstdint>
 
+#include "game/view_states.h"
+
 struct GameState;
 struct Assets;
 class Audio;
-
-// The mouse-instruction hint on screen, each numbered as its image: click to fetch
-// the ball, move it into position, then one per meter.
-enum HintImage : int16_t {
-    HintNone = 0,
-    HintFetchBall = 1,
-    HintPositionBall = 2,
-    HintAim = 3,
-    HintPower = 4,
-    HintSpin = 5,
-};
 
 // The tick's own counters and its three small animations: the title screen, the
 // mouse-instruction hint and the screen fade. The screen starts black, fading in.
@@ -31,7 +22,7 @@ struct TickState {
     float titleScroll = 0;      // 0..16, the tile spacing
     float titlePinAngle = 0;    // degrees
 
-    int16_t hintState = 0;      // a HintImage
+    int16_t hintState = HintNone; // a HintImage
     float hintClickPhase = 0;   // radians, 0..3pi/2
     float hintSwayPhase = 0;    // radians, 0..2pi
 };

@@ -90,7 +90,9 @@ PlayedMoments playGame()
     clickWhen([](const GameState& s) { return s.throwing.power >= 0.95f; });
     clickWhen([](const GameState& s) { return s.throwing.spin <= -10; });
     // The bowler reacts where the run-up ended, the camera back behind him.
-    auto reacting = [](const GameState& s) { return s.delivery.reactionState > 0 && s.camera.cameraZ < -741; };
+    auto reacting = [](const GameState& s) {
+        return s.delivery.reactionState != ReactionNone && s.camera.cameraZ < -741;
+    };
     game.runUntil(reacting, 40000);
     for (int i = 0; i < 200; ++i) game.tick();
     moments.reaction = momentOf(game.state());
@@ -202,20 +204,20 @@ std::vector<NamedView> FrameScenes::everyScreen()
     screens.push_back({"bowler-view", played.ready});
 
     FrameView aiming = bowlerView(1);
-    aiming.throwPhase = 1;
+    aiming.throwPhase = ThrowAiming;
     aiming.aimX = -8;
     aiming.aimZ = aimZFor(-8);
-    aiming.hintState = 3;
+    aiming.hintState = HintAim;
     screens.push_back({"aiming", aiming});
     FrameView power = aiming;
-    power.throwPhase = 2;
+    power.throwPhase = ThrowPower;
     power.power = 0.65f;
-    power.hintState = 4;
+    power.hintState = HintPower;
     screens.push_back({"power", power});
     FrameView spin = power;
-    spin.throwPhase = 3;
+    spin.throwPhase = ThrowSpin;
     spin.spin = 60;
-    spin.hintState = 5;
+    spin.hintState = HintSpin;
     screens.push_back({"spin", spin});
 
     {
@@ -249,7 +251,7 @@ void showHint(FrameView& view, int16_t hint)
 {
     view.hintState = hint;
     view.hintClickPhase = 1.2f;
-    view.hintSwayPhase = hint == 2 ? 1.0f : 7.0f;
+    view.hintSwayPhase = hint == HintPositionBall ? 1.0f : 7.0f;
 }
 
 // The ball at rest at the return's end stop, off the lane and out of the hand.
@@ -257,7 +259,7 @@ void takeBallToTheReturn(FrameView& view)
 {
     view.ballInHand = 0;
     view.ball.ballPresent = 0;
-    view.ballReturnStage = 3;
+    view.ballReturnStage = BallReturnWaiting;
     view.ballReturnRoll = 68;
 }
 
@@ -274,8 +276,8 @@ FrameView aimingAt(FrameView view, int16_t throwPhase)
     view.aimZ = aimZFor(view.aimX);
     view.aimAngle = aimAngleFor(view.ball.ballX, view.aimX, view.aimZ);
     view.power = 0.7f;
-    view.spin = throwPhase == 3 ? 60 : 0;
-    view.hintState = 0;
+    view.spin = throwPhase == ThrowSpin ? 60 : 0;
+    view.hintState = HintNone;
     return view;
 }
 
@@ -285,7 +287,7 @@ FrameView atTheDeck(FrameView view)
     view.cameraX = 0;
     view.cameraY = 0;
     view.cameraZ = -20;
-    view.hintState = 0;
+    view.hintState = HintNone;
     return view;
 }
 } // namespace
@@ -314,24 +316,24 @@ const std::vector<FrameScenes::ViewerEntry>& FrameScenes::viewerScenes()
         {"ball-page", title(TitlePage::Ball)},
         {"options", title(TitlePage::Options)},
         {"high-scores", title(TitlePage::HighScores)},
-        {"hud", hud(1, [](FrameView&) {})},
-        {"hint1", hud(1, [](FrameView&) {})},
-        {"hint2", hud(2, [](FrameView&) {})},
-        {"hint2-click", hud(2, [](FrameView& v) { v.hintSwayPhase = 7, v.hintClickPhase = 0.1f; })},
-        {"hint3", hud(3, [](FrameView& v) { v.throwPhase = 1; })},
-        {"hint4", hud(4, [](FrameView& v) { v.throwPhase = 2, v.power = 0.6f; })},
-        {"hint5", hud(5, [](FrameView& v) { v.throwPhase = 3, v.power = 0.8f, v.spin = 40; })},
-        {"game-over", hud(0, [](FrameView& v) { v.gameComplete = 1; })},
+        {"hud", hud(HintFetchBall, [](FrameView&) {})},
+        {"hint1", hud(HintFetchBall, [](FrameView&) {})},
+        {"hint2", hud(HintPositionBall, [](FrameView&) {})},
+        {"hint2-click", hud(HintPositionBall, [](FrameView& v) { v.hintSwayPhase = 7, v.hintClickPhase = 0.1f; })},
+        {"hint3", hud(HintAim, [](FrameView& v) { v.throwPhase = ThrowAiming; })},
+        {"hint4", hud(HintPower, [](FrameView& v) { v.throwPhase = ThrowPower, v.power = 0.6f; })},
+        {"hint5", hud(HintSpin, [](FrameView& v) { v.throwPhase = ThrowSpin, v.power = 0.8f, v.spin = 40; })},
+        {"game-over", hud(HintNone, [](FrameView& v) { v.gameComplete = 1; })},
         {"sheets",
          [](S& s) {
              ViewerScene scene = single(s.betweenDeliveries());
-             scene.tiles[0].view.hintState = 0;
+             scene.tiles[0].view.hintState = HintNone;
              scene.goldSheetBelow = true;
              return scene;
          }},
         {"bowler", [](S& s) { return single(s.bowlerView(1)); }},
-        {"aim", [](S& s) { return single(aimingAt(s.bowlerView(1), 1)); }},
-        {"power", [](S& s) { return single(aimingAt(s.bowlerView(1), 3)); }},
+        {"aim", [](S& s) { return single(aimingAt(s.bowlerView(1), ThrowAiming)); }},
+        {"power", [](S& s) { return single(aimingAt(s.bowlerView(1), ThrowSpin)); }},
         {"deck",
          [](S& s) {
              FrameView view = atTheDeck(s.bowlerView(1));
@@ -400,10 +402,10 @@ ViewerScene FrameScenes::fetchTiles()
         FrameView view = viewOfLane();
         view.fetchingBall = 1;
         takeBallToTheReturn(view);
-        if (frame >= 10) view.ballReturnStage = 0; // picked up: the model holds it
+        if (frame >= 10) view.ballReturnStage = BallReturnTaken; // picked up: the model holds it
         view.bowlerX = 18;
         view.cameraX = view.bowlerX + 10;
-        view.hintState = 0;
+        view.hintState = HintNone;
         scene.tiles.push_back({view, frame});
     }
     return scene;
@@ -425,7 +427,7 @@ ViewerScene FrameScenes::approachTiles()
         FrameView view = viewOfLane();
         view.cameraZ = -(view.bowlerZ + 15);
         view.cameraX = view.bowlerX + 10;
-        view.hintState = 0;
+        view.hintState = HintNone;
         scene.tiles.push_back({view, frame});
     }
     return scene;

@@ -270,7 +270,7 @@ void knockPinsDown(GameState& state, uint16_t pinsMask)
         if ((pinsMask & (1u << i)) == 0) continue;
         Pin& pin = state.lane.pins[i];
         pin.inPlay = 0;
-        pin.pitState = 2;
+        pin.pitState = PinGone;
         pin.pitDrop = -101;
         pin.velocityX = 0;
         pin.velocityZ = 0;

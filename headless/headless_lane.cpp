@@ -70,8 +70,8 @@ void HeadlessLane::prepare(const ThrowInputs& inputs)
     prepareDelivery(state, *assets_);
     // The bowler has fetched the ball and stands at its x.
     state.delivery.fetchingBall = 0;
-    state.delivery.ballReturnStage = 0;
-    state.tick.hintState = 2;
+    state.delivery.ballReturnStage = BallReturnTaken;
+    state.tick.hintState = HintPositionBall;
     state.lane.ball.ballX = inputs.ballX;
     state.throwing.bowlerX = inputs.ballX - 10;
     keepGameForReplay(state);
@@ -86,7 +86,7 @@ void HeadlessLane::throwBall(const ThrowInputs& inputs)
     throwing.spin = inputs.spin;
     throwing.aimAngle = inputs.aimAngle ? *inputs.aimAngle
                                         : aimAngleFor(state_->lane.ball.ballX, throwing.aimX, throwing.aimZ);
-    throwing.throwPhase = 3;
+    throwing.throwPhase = ThrowSpin;
     releaseThrowClick(*state_, *assets_);
 }
 

@@ -64,17 +64,17 @@ void hitBackWall(BallState& ball, StepEvents& events)
 void stepBallReturn(BallState& ball, float s)
 {
     switch (ball.ballReturnProgress) {
-    case 1: // dropping into the pit
+    case BallIntoPit:
         ball.ballY -= ball.ballDropSpeed;
         ball.ballDropSpeed = std::min(ball.ballDropSpeed + 0.0003f * s, 0.05f * s);
         if (ball.ballY < -10) {
             ball.ballY = -10;
-            ball.ballReturnProgress = 2;
+            ball.ballReturnProgress = BallToSide;
             ball.ballSideSpin = 0;
             ball.ballForwardSpin = 0;
         }
         break;
-    case 2: // carried to the side
+    case BallToSide:
         rotate(ball.ballOrientation, 0, 0, -0.25f * s);
         ball.ballX += 0.025f * s;
         if (ball.ballX > 34.5f) {
@@ -83,23 +83,23 @@ void stepBallReturn(BallState& ball, float s)
             ball.ballForwardSpin = 0;
             ball.ballLateralVelocity = 0;
             ball.ballForwardSpeed = 0;
-            ball.ballReturnProgress = 3;
+            ball.ballReturnProgress = BallLifting;
         }
         break;
-    case 3: // lifted
+    case BallLifting:
         rotate(ball.ballOrientation, 0.5f * s, 0, 0);
         ball.ballY += 0.04f * s;
         if (ball.ballY > 40) {
-            ball.ballReturnProgress = 4;
+            ball.ballReturnProgress = BallLowering;
             ball.ballZ = -42;
             ball.ballSideSpin = 0;
             ball.ballForwardSpin = -0.5f;
         }
         break;
-    case 4: // carried back and lowered
+    case BallLowering:
         rotate(ball.ballOrientation, 0.5f * s, 0, 0);
         ball.ballY -= 0.05f * s;
-        if (ball.ballY < -10) ball.ballReturnProgress = 5;
+        if (ball.ballY < -10) ball.ballReturnProgress = BallReturned;
         break;
     default:
         break;
@@ -137,7 +137,7 @@ void moveBall(LaneState& lane, const StepInputs& inputs, StepResult& result)
 
     if (inputs.ballSimulated) {
         if (released && ball.ballLift != 0) landOnLane(ball, s, result.events);
-        if (ball.gutterSide == 0 && ball.ballAtBackWall == 0 && ball.ballReturnProgress == 0) {
+        if (ball.gutterSide == 0 && ball.ballAtBackWall == 0 && ball.ballReturnProgress == BallOnLane) {
             rollOnLane(ball, s);
         } else if (ball.gutterSide != 0 || ball.ballAtBackWall != 0) {
             rollIntoGutter(ball, s);
@@ -147,10 +147,10 @@ void moveBall(LaneState& lane, const StepInputs& inputs, StepResult& result)
         if (ball.ballReleased == 1) rotate(ball.ballOrientation, -ball.ballForwardSpin, 0, 3 * ball.ballSideSpin);
     }
 
-    if (ball.gutterSide == 0 && ball.ballReturnProgress == 0) clampToLaneEdges(ball, result.events);
+    if (ball.gutterSide == 0 && ball.ballReturnProgress == BallOnLane) clampToLaneEdges(ball, result.events);
     if (inputs.ballOnReturn) ball.ballX = 28;
     if (ball.ballZ < lane::kHeldBallMinZ && ball.ballReleased == 0) ball.ballZ = lane::kHeldBallMinZ;
-    if (ball.ballZ < lane::kBallPitZ && ball.ballReturnProgress == 0) ball.ballReturnProgress = 1;
+    if (ball.ballZ < lane::kBallPitZ && ball.ballReturnProgress == BallOnLane) ball.ballReturnProgress = BallIntoPit;
     if (ball.ballZ > lane::kBallRestZ) ball.ballZ = lane::kBallRestZ;
     if (ball.ballZ - lane::kBallRadius < lane::kBackWallZ) hitBackWall(ball, result.events);
     stepBallReturn(ball, s);

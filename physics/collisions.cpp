@@ -92,7 +92,7 @@ void ballStrikesPins(LaneState& lane, StepEvents& events)
             d[k] = sphereOverlap(centre, lane::kBallRadius, sphereCentreForBall(pin, k), kPinSphereRadii[k]);
         const int16_t struck = deepestSphere(d[0], d[1], d[2], d[3]);
         if (struck == 0) continue;
-        if (pin.pitState == 0 && pin.ballHitTimer == 0) {
+        if (pin.pitState == PinOnDeck && pin.ballHitTimer == 0) {
             addEvent(events, {StepEventKind::BallHitPin, pin.x});
             pin.ballHitTimer = 1;
         }
@@ -153,7 +153,7 @@ void pinsCollide(LaneState& lane, int a, int b, int tickStep, StepEvents& events
             const float t = sphereOverlap(sphereCentreForPins(pinA, j), kPinSphereRadii[j],
                                           sphereCentreForPins(pinB, i), kPinSphereRadii[i]);
             if (!(t > best)) continue;
-            if (pinA.pitState == 0 && pinB.pitState == 0 && pinA.clinkTimers[b] > kSoundRearmSteps &&
+            if (pinA.pitState == PinOnDeck && pinB.pitState == PinOnDeck && pinA.clinkTimers[b] > kSoundRearmSteps &&
                 pinB.clinkTimers[a] > kSoundRearmSteps) {
                 pinA.clinkTimers[b] = 0;
                 pinB.clinkTimers[a] = 0;

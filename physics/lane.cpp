@@ -23,7 +23,7 @@ void placePins(LaneState& lane, RandomGenerator& random, float height, int16_t f
         pin.velocityX = 0;
         pin.velocityZ = 0;
         pin.y = height;
-        pin.pitState = 0;
+        pin.pitState = PinOnDeck;
         pin.edgeTilt = 0;
         pin.pitFallSpeed = 0;
         // Decided before the tilts are cleared: a knocked pin stays out of this rack.

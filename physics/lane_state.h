@@ -39,13 +39,16 @@ inline constexpr std::array<RackSpot, 10> kRackPositions{{
     {0, -2}, {-6, -10}, {6, -10}, {-12, -18}, {0, -18}, {12, -18}, {-18, -26}, {-6, -26}, {6, -26}, {18, -26},
 }};
 
+// Pin::pitState: on the deck (or the pinsetter), dropping into the pit, gone.
+enum PitState : int16_t { PinOnDeck = 0, PinDroppingIntoPit = 1, PinGone = 2 };
+
 struct Pin {
     float x = 0;         // base point across the lane
     float z = 0;         // base point along the lane
     float y = 7.5f;      // centre height: 7.5 on the deck, higher in the pinsetter
     float velocityX = 0; // per physics step
     float velocityZ = 0;
-    int16_t pitState = 0; // 0 on the deck, 1 dropping into the pit, 2 gone
+    int16_t pitState = PinOnDeck; // a PitState
     int16_t edgeTilt = 0; // 1: base sphere over the pit edge, 2: base and belly
     float pitFallSpeed = 0;
     int16_t turnAngle = 0; // whole degrees about the vertical, drawn only
@@ -68,12 +71,24 @@ struct GutterStep {
     double height = 0;
 };
 
+// BallState::ballReturnProgress, the ball's way back once it reaches the pit: on the
+// lane (or in a gutter) before it, dropping into the pit, carried to the side, lifted,
+// carried back and lowered, and done, when the next delivery may be prepared.
+enum BallReturnProgress : int16_t {
+    BallOnLane = 0,
+    BallIntoPit = 1,
+    BallToSide = 2,
+    BallLifting = 3,
+    BallLowering = 4,
+    BallReturned = 5,
+};
+
 struct BallState {
     float ballX = lane::kBallRestX;
     float ballZ = lane::kBallRestZ;
     float ballY = lane::kBallRadius;
     float ballLift = lane::kBallLiftAtRelease; // above the rolling height while it drops
-    int16_t ballReturnProgress = 0; // 0 lane, 1 pit, 2 side, 3 lifted, 4 lowered, 5 back
+    int16_t ballReturnProgress = BallOnLane; // a BallReturnProgress
     int16_t ballPresent = 0;        // the ball hits pins only while this is 1
     float ballDropSpeed = 0;
     Quaternion ballOrientation;

@@ -40,28 +40,28 @@ void slideAlong(Pin& pin, const PhysicsConstants& constants)
         if (w < lane::kBackWallZ) {
             pin.z += lane::kBackWallZ - w;
             pin.velocityZ *= -0.75f;
-            pin.pitState = 1;
+            pin.pitState = PinDroppingIntoPit;
         }
     }
 }
 
 void advancePitState(Pin& pin, float s)
 {
-    if (pin.pitState == 0) {
+    if (pin.pitState == PinOnDeck) {
         if (beyondPitEdge(pin, 0) && beyondPitEdge(pin, 1) && beyondPitEdge(pin, 2)) {
-            pin.pitState = 1;
+            pin.pitState = PinDroppingIntoPit;
         } else if (beyondPitEdge(pin, 0) && beyondPitEdge(pin, 1)) {
             pin.edgeTilt = 2;
-            pin.pitState = 1;
+            pin.pitState = PinDroppingIntoPit;
         } else if (beyondPitEdge(pin, 0)) {
             pin.edgeTilt = 1;
         }
-    } else if (pin.pitState == 1) {
+    } else if (pin.pitState == PinDroppingIntoPit) {
         pin.pitDrop -= pin.pitFallSpeed;
         pin.pitFallSpeed += 0.00025f * s;
         if (pin.pitDrop < -100) {
             pin.inPlay = 0;
-            pin.pitState = 2;
+            pin.pitState = PinGone;
         }
     }
 }

@@ -1,6 +1,7 @@
 // The HUD over the game scene: the score sheet with the game-over panels, and the
 // mouse-instruction hint, in the camera's look-at space.
 #include "game/frame_view.h"
+#include "game/view_states.h"
 #include "render/render.h"
 #include "game/assets.h"
 
@@ -20,7 +21,7 @@ struct MatrixScope {
 
 void drawScoreboard(const FrameView& view, Assets& assets)
 {
-    if (view.throwPhase != 0) return;
+    if (view.throwPhase != ThrowPositioning) return;
     const float s = view.scoreboardSlide;
     drawScoreSheet(assets, view.cameraX - 48.5f - s, 61, 0, 0.5f, false, view.scoreSheet);
     if (view.gameComplete != 1) return;
@@ -49,6 +50,12 @@ void raisePointer(const FrameView& view)
     glTranslatef(0, lift, 0);
 }
 
+// The instruction images are in the order of the hints they show, from the first hint.
+Ms3dModel& hintImageModel(Assets& assets, int16_t hint)
+{
+    return assets.mouseGraphicInstModels[static_cast<size_t>(hint - HintFetchBall)];
+}
+
 void drawClickHint(const FrameView& view, Assets& assets, Model& instruction)
 {
     MatrixScope scope;
@@ -70,7 +77,7 @@ void drawSwayHint(const FrameView& view, Assets& assets)
         glTranslatef(view.cameraX + 32.5f, 5, 0);
         glScalef(3, 3, 0);
         glTranslatef(0, -4, 0);
-        assets.mouseGraphicInstModels[1].draw();
+        hintImageModel(assets, HintPositionBall).draw();
         glTranslatef(0, 4, 0);
         {
             MatrixScope left;
@@ -90,17 +97,17 @@ void drawSwayHint(const FrameView& view, Assets& assets)
 void drawHint(const FrameView& view, Assets& assets)
 {
     switch (view.hintState) {
-    case 1:
-    case 3:
-    case 4:
-    case 5:
-        drawClickHint(view, assets, assets.mouseGraphicInstModels[view.hintState - 1]);
+    case HintFetchBall:
+    case HintAim:
+    case HintPower:
+    case HintSpin:
+        drawClickHint(view, assets, hintImageModel(assets, view.hintState));
         break;
-    case 2:
+    case HintPositionBall:
         if (view.hintSwayPhase < kTwoPi) {
             drawSwayHint(view, assets);
         } else {
-            drawClickHint(view, assets, assets.mouseGraphicInstModels[1]);
+            drawClickHint(view, assets, hintImageModel(assets, HintPositionBall));
         }
         break;
     default:

@@ -1,6 +1,7 @@
 // The game scene: pins, pinsetter and sweeper, the bowler's end with the ball return,
 // the row of lanes, the bowler, the ball and the aiming aids, in the camera's frame.
 #include "game/frame_view.h"
+#include "game/view_states.h"
 #include "render/render.h"
 #include "game/assets.h"
 
@@ -97,12 +98,12 @@ void drawBowlerEnd(const FrameView& view, Assets& assets)
         assets.ballReturnWheelModel.draw();
     }
     switch (view.ballReturnStage) {
-    case 1:
+    case BallReturnLifting:
         glRotatef(view.ballReturnLift, 1, 0, 0);
         glTranslatef(0, 8, 0);
         break;
-    case 2:
-    case 3:
+    case BallReturnRolling:
+    case BallReturnWaiting:
         glTranslatef(0, 8, view.ballReturnRoll);
         break;
     default:
@@ -181,7 +182,7 @@ void drawRollingBall(const FrameView& view, Assets& assets)
 {
     const BallState& ball = view.ball;
     if (view.ballInHand != 0 || ball.ballPresent != 1) return;
-    const bool inGutter = (ball.gutterSide == 1 || ball.gutterSide == 2) && ball.ballReturnProgress <= 1;
+    const bool inGutter = (ball.gutterSide == 1 || ball.gutterSide == 2) && ball.ballReturnProgress <= BallIntoPit;
     if (!inGutter) {
         drawBall(view, assets, ball.ballX, ball.ballY, ball.ballZ, ball.ballLift);
         return;
@@ -207,7 +208,7 @@ void drawRollingBall(const FrameView& view, Assets& assets)
 
 void drawAimingAids(const FrameView& view, Assets& assets)
 {
-    if (view.throwPhase == 0) return;
+    if (view.throwPhase == ThrowPositioning) return;
     const float ballX = view.ball.ballX;
     {
         MatrixScope scope;
@@ -215,7 +216,7 @@ void drawAimingAids(const FrameView& view, Assets& assets)
         assets.arrowModel.draw();
     }
     drawBall(view, assets, ballX, view.ball.ballY, 741, 0);
-    if (view.throwPhase == 1) {
+    if (view.throwPhase == ThrowAiming) {
         const float dx = ballX - view.aimX;
         const float dz = 741 - view.aimZ;
         MatrixScope scope;
@@ -228,7 +229,7 @@ void drawAimingAids(const FrameView& view, Assets& assets)
     }
     // The angle the throw will take, refreshed from the ball's position as the frame was copied.
     const double aimAngle = view.aimAngle;
-    const double spinAngle = view.throwPhase == 3 ? view.spin * 0.33333334f : 0.0f;
+    const double spinAngle = view.throwPhase == ThrowSpin ? view.spin * 0.33333334f : 0.0f;
     MatrixScope scope;
     glTranslatef(ballX, 0.1f, 741);
     glRotated(aimAngle, 0, 1, 0);
@@ -266,7 +267,7 @@ void drawBall(const FrameView& view, Assets& assets, float x, float y, float z, 
         MatrixScope shadow;
         glTranslatef(0, -4 - lift, 0);
         if (view.shiftHeld == 1) glTranslatef(0, 0.1f, 0);
-        if (view.ball.ballReturnProgress == 0) {
+        if (view.ball.ballReturnProgress == BallOnLane) {
             if (view.shadowMode == 1 || view.shadowMode == 3) assets.ballShadowModel.draw();
             if (view.shadowMode == 2) assets.ballShadowAlphaModel.draw();
         }
@@ -297,7 +298,7 @@ void drawGameScene(const FrameView& view, Assets& assets, RendererState& own, Fr
     gluLookAt(view.cameraX, 25, 90, view.cameraX, 25, 0, 0, 1, 0);
     MatrixScope scene;
     glRotatef(view.cameraPitch, 1, 0, 0);
-    if (view.throwPhase == 0) {
+    if (view.throwPhase == ThrowPositioning) {
         glTranslatef(0, view.cameraY, view.cameraZ);
     } else {
         glTranslatef(0, 20, view.cameraZ + 240);

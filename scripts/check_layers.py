@@ -26,9 +26,9 @@ SYSTEM_FAMILIES = {
     "thread": ("thread", "mutex", "shared_mutex", "condition_variable", "future"),
 }
 
-# What the game's own headers may hand the renderer: the drawn frame and the asset
-# records, never the whole state.
-RENDER_GAME_HEADERS = ("game/frame_view.h", "game/assets.h", "game/menu_layout.h")
+# What the game's own headers may hand the renderer: the drawn frame, the named states
+# it carries and the asset records, never the whole state.
+RENDER_GAME_HEADERS = ("game/frame_view.h", "game/view_states.h", "game/assets.h", "game/menu_layout.h")
 
 # The GL half of the models and the sound backend: only their own layer, and the
 # layers above game/, may include them.
