@@ -7,6 +7,23 @@
 struct GameState;
 class Audio;
 
+// Which title page is open and what the title screen was last asked to do; the few
+// values the screen changes between title and game hand over.
+struct ScreenState {
+    int16_t ballPageOpen = 0;
+    int16_t highScoresOpen = 0;
+    int16_t optionsOpen = 0;
+    // A MainButton, on the ball page a BallPageButton; kNoButton none.
+    int16_t menuChoice = -1;
+    int16_t mainMenuSlide = 1; // kMainMenuIdle, kMainMenuSlidingOut or kMainMenuSlidingIn
+    int16_t pageSlide = 0;     // ball and high-score pages: kPageIdle, kPageSlidingIn or kPageSlidingOut
+    int16_t optionsSlide = 0;
+    int16_t ballTextureSwapPending = 0; // the chosen design goes onto the ball models
+    int16_t ballTextureShown = 0;
+    int16_t newHighScoreIndex = -1; // row of the last finished game, -1 none
+    int16_t finishedGameRanked = 0; // the game on screen has entered the table
+};
+
 // A clickable title-screen button: its area is the 3.25-unit square below and to the
 // right of (x, y). It slides between hiddenX (out of view, right) and shownX, and
 // grows by up to a quarter while the cursor is over it.

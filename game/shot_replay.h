@@ -47,6 +47,12 @@ inline constexpr char kShotFile[] = "saveshot.000";
 
 enum ReplayRequest : int16_t { NoReplay = 0, ReplayPins = 1, ReplayThrow = 2 };
 
+// The two shot records of the current delivery and a replay in progress.
+struct ShotState {
+    int16_t replayRequest = 0;
+    int16_t replayBackupHeld = 0; // the real game is put aside while a replay runs
+};
+
 // The two snapshots of the current delivery, and the real game put aside while a
 // replay runs (the request and the held flag are in ShotState).
 struct ShotReplayState {
