@@ -1,9 +1,9 @@
 // Model figures: loading the whole manifest from the game folder (models alone, and
 // models with every texture), and one skinned draw of an animated model.
 // Run under Xvfb (xvfb-run -a): the texture and drawing cases need an OpenGL window.
+#include "game/assets.h"
 #include "models/gl_canvas.h"
 #include "models/ms3d_model.h"
-#include "game/assets.h"
 #include "render/asset_textures.h"
 
 #include <GL/gl.h>

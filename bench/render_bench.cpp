@@ -2,10 +2,10 @@
 // per frame: the bowler's view and the ball among scattering pins, at house sizes 0
 // to 4. With --shots FOLDER it writes a picture of every screen instead (PPM).
 #include "game/frame_view.h"
-#include "render/render.h"
 #include "headless/frame_scenes.h"
-#include "render/asset_textures.h"
 #include "models/gl_canvas.h"
+#include "render/asset_textures.h"
+#include "render/render.h"
 #include "shell/window.h"
 
 #include <GL/gl.h>

@@ -1,10 +1,10 @@
 #include "game/delivery.h"
 
 #include "game/assets.h"
-#include "game/pinsetter.h"
 #include "game/game_state.h"
 #include "game/lane_sounds.h"
 #include "game/model_animation.h"
+#include "game/pinsetter.h"
 #include "game/shot_replay.h"
 #include "game/throw.h"
 #include "physics/lane.h"

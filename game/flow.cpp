@@ -1,5 +1,6 @@
 #include "game/flow.h"
 
+#include "game/assets.h"
 #include "game/controls.h"
 #include "game/game_state.h"
 #include "game/high_scores.h"
@@ -10,7 +11,6 @@
 #include "game/shot_replay.h"
 #include "game/throw.h"
 #include "physics/lane.h"
-#include "game/assets.h"
 
 namespace {
 // Clicks set up a throw only while the ball waits for one: not down in the pit (between

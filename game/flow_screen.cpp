@@ -4,14 +4,14 @@
 #include <string>
 #include <utility>
 
+#include "game/assets.h"
+#include "game/delivery.h"
 #include "game/flow.h"
 #include "game/flow_music.h"
-#include "game/delivery.h"
+#include "game/game_state.h"
 #include "game/menus.h"
 #include "game/shot_replay.h"
-#include "game/game_state.h"
 #include "physics/lane.h"
-#include "game/assets.h"
 
 namespace {
 // The models that wear the ball's design and the designs found at start-up.

@@ -4,7 +4,7 @@
 
 #include "game/menu_layout.h"
 #include "game/view_states.h"
-#include "physics/lane_state.h"
+#include "physics/lane.h"
 
 struct Assets;
 struct GameState;

@@ -1,19 +1,19 @@
 #pragma once
 #include "audio/playlist.h"
+#include "base/random.h"
 #include "game/camera.h"
 #include "game/controls.h"
 #include "game/delivery.h"
+#include "game/input.h"
 #include "game/menus.h"
 #include "game/pinsetter.h"
 #include "game/scoring.h"
+#include "game/session.h"
 #include "game/shot_replay.h"
 #include "game/throw.h"
 #include "game/tick.h"
-#include "physics/lane_state.h"
-#include "game/input.h"
-#include "base/random.h"
-#include "game/session.h"
 #include "game/user_files.h"
+#include "physics/lane.h"
 
 // All game state in one plain aggregate, one record per subsystem, so the renderer
 // can copy what it draws under the state lock and tests can build any situation.

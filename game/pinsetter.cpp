@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "audio/audio.h"
-#include "game/delivery.h"
 #include "audio/sound_ids.h"
-#include "game/shot_replay.h"
+#include "game/delivery.h"
 #include "game/game_state.h"
 #include "game/scoring.h"
+#include "game/shot_replay.h"
 #include "physics/collisions.h"
 #include "physics/lane.h"
 

@@ -5,12 +5,12 @@
 
 #include "audio/audio.h"
 #include "audio/sound_ids.h"
+#include "game/assets.h"
 #include "game/frame_view.h"
 #include "game/game_state.h"
 #include "game/model_animation.h"
 #include "game/pinsetter.h"
 #include "physics/lane.h"
-#include "game/assets.h"
 
 namespace {
 constexpr int16_t kStrike = 10;

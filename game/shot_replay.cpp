@@ -4,15 +4,15 @@
 #include <cmath>
 
 #include "audio/audio.h"
-#include "game/delivery.h"
 #include "audio/sound_ids.h"
+#include "base/binary_io.h"
+#include "base/paths.h"
+#include "game/assets.h"
+#include "game/delivery.h"
 #include "game/game_state.h"
 #include "game/scoring.h"
 #include "game/throw.h"
 #include "physics/lane.h"
-#include "game/assets.h"
-#include "base/binary_io.h"
-#include "base/paths.h"
 
 namespace {
 constexpr int kDefaultVolume = -1;

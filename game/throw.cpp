@@ -4,10 +4,10 @@
 
 #include "audio/audio.h"
 #include "audio/sound_ids.h"
+#include "game/assets.h"
 #include "game/game_state.h"
 #include "game/model_animation.h"
 #include "game/shot_replay.h"
-#include "game/assets.h"
 
 namespace {
 struct Footstep {

@@ -1,13 +1,13 @@
 #include "game/tick.h"
 
 #include "audio/playlist.h"
+#include "game/assets.h"
 #include "game/camera.h"
+#include "game/delivery.h"
 #include "game/flow.h"
+#include "game/game_state.h"
 #include "game/pinsetter.h"
 #include "game/scoring.h"
-#include "game/game_state.h"
-#include "game/delivery.h"
-#include "game/assets.h"
 
 namespace {
 constexpr float kTwoPi = 6.2831855f;

@@ -1,9 +1,9 @@
 #include "headless/frame_scenes.h"
 
 #include "game/game_state.h"
-#include "headless/headless_game.h"
 #include "game/menus.h"
 #include "game/throw.h"
+#include "headless/headless_game.h"
 #include "physics/quaternion.h"
 
 #include <cmath>

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "audio/audio.h"
-#include "headless/headless_lane.h"
 #include "game/frame_view.h"
+#include "headless/headless_lane.h"
 
 // Fixed situations of the game and the title screen, played on a headless lane with the
 // game folder's models, for the render benchmark, the screenshots and the model viewer.

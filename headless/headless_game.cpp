@@ -7,10 +7,10 @@
 #include "game/delivery.h"
 #include "game/flow.h"
 #include "game/frame_view.h"
-#include "headless/headless_lane.h"
 #include "game/pinsetter.h"
 #include "game/scoring.h"
 #include "game/tick.h"
+#include "headless/headless_lane.h"
 #include "physics/lane.h"
 
 namespace {

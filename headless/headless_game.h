@@ -6,9 +6,9 @@
 #include <random>
 #include <string>
 
+#include "game/assets.h"
 #include "game/game_state.h"
 #include "models/timer.h"
-#include "game/assets.h"
 
 class Audio;
 

@@ -1,11 +1,11 @@
 #include "headless/headless_lane.h"
 
+#include "game/delivery.h"
 #include "game/pinsetter.h"
 #include "game/shot_replay.h"
 #include "game/throw.h"
 #include "game/tick.h"
 #include "physics/lane.h"
-#include "game/delivery.h"
 
 #include <cstring>
 

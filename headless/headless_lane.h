@@ -3,9 +3,9 @@
 #include <memory>
 #include <optional>
 
+#include "game/assets.h"
 #include "game/game_state.h"
 #include "models/timer.h"
-#include "game/assets.h"
 
 class Audio;
 class Model;

@@ -4,7 +4,7 @@
 #include <optional>
 #include <span>
 
-#include "physics/lane_state.h"
+#include "physics/lane.h"
 
 // What one step of the lane needs to know of the delivery around it.
 struct StepInputs {

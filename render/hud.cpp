@@ -1,9 +1,9 @@
 // The HUD over the game scene: the score sheet with the game-over panels, and the
 // mouse-instruction hint, in the camera's look-at space.
+#include "game/assets.h"
 #include "game/frame_view.h"
 #include "game/view_states.h"
 #include "render/render.h"
-#include "game/assets.h"
 
 #include <GL/gl.h>
 #include <cmath>

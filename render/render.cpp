@@ -1,8 +1,8 @@
 #include "render/render.h"
 
-#include "physics/quaternion.h"
-#include "game/frame_view.h"
 #include "game/assets.h"
+#include "game/frame_view.h"
+#include "physics/quaternion.h"
 
 #include <GL/gl.h>
 

@@ -1,9 +1,9 @@
 // The game scene: pins, pinsetter and sweeper, the bowler's end with the ball return,
 // the row of lanes, the bowler, the ball and the aiming aids, in the camera's frame.
+#include "game/assets.h"
 #include "game/frame_view.h"
 #include "game/view_states.h"
 #include "render/render.h"
-#include "game/assets.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

@@ -1,7 +1,7 @@
 // One score sheet: the board, every delivery's mark and the running frame totals.
+#include "game/assets.h"
 #include "game/frame_view.h"
 #include "render/render.h"
-#include "game/assets.h"
 
 #include <GL/gl.h>
 #include <cstdio>

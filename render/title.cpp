@@ -1,9 +1,9 @@
 // The title screen: the scrolling background, the overlay, the spinning pin, the open
 // page, the main menu on its arc and the cursor. The hover test runs on the live state
 // before the frame is copied (prepareFrame).
+#include "game/assets.h"
 #include "game/frame_view.h"
 #include "render/render.h"
-#include "game/assets.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

@@ -2,9 +2,9 @@
 
 #include "game/flow.h"
 #include "game/flow_music.h"
+#include "game/frame_view.h"
 #include "game/game_state.h"
 #include "models/model.h"
-#include "game/frame_view.h"
 #include "render/render.h"
 
 #include <utility>

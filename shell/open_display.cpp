@@ -1,8 +1,8 @@
 #include "shell/open_display.h"
 
 #include "base/binary_io.h"
-#include "shell/message_box.h"
 #include "base/paths.h"
+#include "shell/message_box.h"
 #include "shell/window.h"
 
 #include <cerrno>

@@ -3,8 +3,8 @@
 // faces the way the culling expects; and the generator paints the same bytes again.
 #include "tools/assetgen/world/world.h"
 
-#include "models/ms3d_model.h"
 #include "base/binary_io.h"
+#include "models/ms3d_model.h"
 #include "support/temp_folder.h"
 #include "tests/assetgen/regeneration.h"
 #include "tools/assetgen/common/vec.h"

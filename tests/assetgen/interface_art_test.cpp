@@ -4,10 +4,10 @@
 // where the renderer's offsets expect; and the generator paints the same bytes again.
 #include "tools/assetgen/interface/interface.h"
 
-#include "models/ms3d_model.h"
-#include "game/assets.h"
 #include "base/binary_io.h"
 #include "base/paths.h"
+#include "game/assets.h"
+#include "models/ms3d_model.h"
 #include "support/temp_folder.h"
 #include "tests/assetgen/regeneration.h"
 

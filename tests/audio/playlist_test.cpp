@@ -1,7 +1,7 @@
 // The folder scan, the random draw and the playlist's advance, over a recording fake.
 #include "audio/playlist.h"
-#include "support/recording_audio.h"
 #include "base/random.h"
+#include "support/recording_audio.h"
 #include "support/temp_folder.h"
 
 #include <algorithm>

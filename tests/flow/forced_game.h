@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "game/game_state.h"
-#include "headless/headless_game.h"
 #include "game/scoring.h"
+#include "headless/headless_game.h"
 #include "physics/lane.h"
 
 // Deliveries written as the simulator's score tokens: "7" (seven more pins fall,

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "audio/sound_ids.h"
-#include "game/flow.h"
 #include "game/camera.h"
+#include "game/flow.h"
 #include "game/game_state.h"
 #include "game/pinsetter.h"
 #include "physics/lane.h"

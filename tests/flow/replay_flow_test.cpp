@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "headless/headless_game.h"
 #include "game/pinsetter.h"
 #include "game/scoring.h"
+#include "headless/headless_game.h"
 #include "support/recording_audio.h"
 #include "support/temp_folder.h"
 

@@ -5,9 +5,9 @@
 #include "audio/sound_ids.h"
 #include "game/controls.h"
 #include "game/flow.h"
-#include "headless/headless_game.h"
 #include "game/pinsetter.h"
 #include "game/throw.h"
+#include "headless/headless_game.h"
 #include "support/recording_audio.h"
 
 namespace {

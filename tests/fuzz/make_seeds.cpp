@@ -3,9 +3,9 @@
 // deliveries (so the fuzzer starts from records the replay accepts).
 #include "audio/audio.h"
 #include "game/game_state.h"
-#include "headless/headless_lane.h"
 #include "game/shot_replay.h"
 #include "game/user_files.h"
+#include "headless/headless_lane.h"
 
 #include <cstdio>
 #include <filesystem>

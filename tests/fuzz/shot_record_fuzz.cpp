@@ -6,10 +6,10 @@
 // past lying flat, no mark or total the scoreboard cannot show, no delivery slot past
 // the sheet.
 #include "audio/audio.h"
-#include "game/game_state.h"
-#include "headless/headless_lane.h"
-#include "game/shot_replay.h"
 #include "base/binary_io.h"
+#include "game/game_state.h"
+#include "game/shot_replay.h"
+#include "headless/headless_lane.h"
 
 #include <cmath>
 #include <cstddef>

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "game/assets.h"
 #include "game/flow.h"
 #include "game/game_state.h"
-#include "headless/headless_game.h"
 #include "game/high_scores.h"
 #include "game/menus.h"
 #include "game/tick.h"
-#include "game/assets.h"
+#include "headless/headless_game.h"
 #include "support/recording_audio.h"
 #include "support/temp_folder.h"
 

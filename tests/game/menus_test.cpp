@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "audio/sound_ids.h"
+#include "game/assets.h"
 #include "game/flow.h"
 #include "game/game_state.h"
 #include "game/menus.h"
 #include "game/tick.h"
-#include "game/assets.h"
 #include "support/recording_audio.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include <limits>
 
 #include "audio/sound_ids.h"
-#include "headless/headless_lane.h"
+#include "base/binary_io.h"
 #include "game/delivery.h"
 #include "game/shot_replay.h"
 #include "game/throw.h"
+#include "headless/headless_lane.h"
 #include "physics/lane.h"
-#include "base/binary_io.h"
 #include "support/recording_audio.h"
 #include "support/temp_folder.h"
 

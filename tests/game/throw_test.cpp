@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "audio/sound_ids.h"
-#include "headless/headless_lane.h"
 #include "game/throw.h"
+#include "headless/headless_lane.h"
 #include "support/recording_audio.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include "audio/audio.h"
 #include "game/flow.h"
-#include "headless/headless_lane.h"
 #include "game/model_animation.h"
 #include "game/tick.h"
+#include "headless/headless_lane.h"
 #include "models/fixtures.h"
 #include "support/recording_audio.h"
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "audio/audio.h"
-#include "support/recording_audio.h"
 #include "headless/headless_game.h"
 #include "headless/headless_lane.h"
 #include "physics/lane.h"
+#include "support/recording_audio.h"
 
 namespace {
 // Inputs of a throw, each already a short decimal so the table shows it exactly.

@@ -2,9 +2,9 @@
 #include "bmp_writer.h"
 #include "fixtures.h"
 
+#include "game/assets.h"
 #include "models/gl_canvas.h"
 #include "models/texture.h"
-#include "game/assets.h"
 #include "render/asset_textures.h"
 #include "support/temp_folder.h"
 

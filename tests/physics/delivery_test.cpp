@@ -3,8 +3,8 @@
 
 #include "audio/sound_ids.h"
 #include "game/pinsetter.h"
-#include "headless/headless_lane.h"
 #include "game/throw.h"
+#include "headless/headless_lane.h"
 #include "physics/lane.h"
 #include "support/recording_audio.h"
 

@@ -4,10 +4,10 @@
 #include <set>
 
 #include "audio/audio.h"
-#include "game/game_state.h"
 #include "game/delivery.h"
-#include "headless/headless_lane.h"
+#include "game/game_state.h"
 #include "game/model_animation.h"
+#include "headless/headless_lane.h"
 #include "physics/lane.h"
 
 namespace {

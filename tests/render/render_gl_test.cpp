@@ -1,18 +1,18 @@
 // The renderer in a real OpenGL context under Xvfb, with flat models built in code:
 // each check projects a point of the scene to the window and reads its pixel.
 #include "audio/audio.h"
-#include "game/game_state.h"
-#include "models/gl_canvas.h"
 #include "audio/sound_ids.h"
-#include "support/recording_audio.h"
-#include "game/menus.h"
-#include "game/throw.h"
-#include "shell/frame_cycle.h"
-#include "game/frame_view.h"
-#include "render/render.h"
 #include "flat_models.h"
 #include "game/assets.h"
+#include "game/frame_view.h"
+#include "game/game_state.h"
+#include "game/menus.h"
+#include "game/throw.h"
+#include "models/gl_canvas.h"
+#include "render/render.h"
+#include "shell/frame_cycle.h"
 #include "shell/window.h"
+#include "support/recording_audio.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

@@ -2,10 +2,10 @@
 // through the one lock as the game does: deliveries are thrown and rolled while frames
 // are copied, drawn and written back. Meant for the ThreadSanitizer build.
 #include "audio/audio.h"
+#include "game/frame_view.h"
 #include "headless/headless_lane.h"
 #include "models/gl_canvas.h"
 #include "shell/frame_cycle.h"
-#include "game/frame_view.h"
 #include "shell/tick_thread.h"
 #include "shell/window.h"
 

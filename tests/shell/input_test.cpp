@@ -1,9 +1,9 @@
 #include "audio/audio.h"
-#include "headless/headless_game.h"
 #include "game/input.h"
-#include "shell/keymap.h"
 #include "game/session.h"
 #include "game/user_files.h"
+#include "headless/headless_game.h"
+#include "shell/keymap.h"
 #include "shell/window.h"
 
 #include <SDL.h>

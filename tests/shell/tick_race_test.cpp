@@ -1,9 +1,9 @@
 // The tick thread and a renderer-like reader share the state through one lock: the
 // reader copies the whole state and writes back a few values, as frames do.
 #include "audio/audio.h"
+#include "game/assets.h"
 #include "game/game_state.h"
 #include "game/tick.h"
-#include "game/assets.h"
 #include "shell/tick_thread.h"
 
 #include <gtest/gtest.h>

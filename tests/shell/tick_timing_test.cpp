@@ -3,16 +3,16 @@
 // the bowler's animations must follow game time, so the fetch, the release and the
 // outcome are those of a run on simulated time, and a throw's record replays as it went.
 #include "audio/audio.h"
+#include "game/assets.h"
 #include "game/flow.h"
-#include "game/pinsetter.h"
-#include "headless/headless_lane.h"
 #include "game/model_animation.h"
+#include "game/pinsetter.h"
 #include "game/scoring.h"
 #include "game/shot_replay.h"
 #include "game/throw.h"
 #include "game/tick.h"
+#include "headless/headless_lane.h"
 #include "physics/lane.h"
-#include "game/assets.h"
 #include "shell/tick_thread.h"
 
 #include <gtest/gtest.h>

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_folder.h"
 #include "audio/decoder.h"
+#include "support/temp_folder.h"
 #include "tools/assetgen/sound/sounds.h"
 
 namespace fs = std::filesystem;

@@ -5,10 +5,10 @@
 #include "png.h"
 #include "scene_picture.h"
 
-#include "models/gl_canvas.h"
-#include "models/ms3d_model.h"
 #include "game/assets.h"
 #include "headless/frame_scenes.h"
+#include "models/gl_canvas.h"
+#include "models/ms3d_model.h"
 #include "render/asset_textures.h"
 
 #include <CLI/CLI.hpp>

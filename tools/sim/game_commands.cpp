@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "audio/audio.h"
-#include "headless/headless_game.h"
 #include "game/scoring.h"
+#include "headless/headless_game.h"
 #include "physics/lane.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <iostream>
 
 #include "audio/audio.h"
-#include "headless/headless_lane.h"
-#include "game/shot_replay.h"
 #include "base/binary_io.h"
+#include "game/shot_replay.h"
+#include "headless/headless_lane.h"
 
 ReplayCommand addReplayCommand(CLI::App& app)
 {
