@@ -74,9 +74,9 @@ struct Rack {
     int second; // -1: a strike, or the game's last ball
 };
 
-// In the tenth frame a strike or a spare brings a fresh rack: after a strike the
-// second slot is a first ball, and the third is one after a second strike or a
-// spare, but the second ball at the leave of slot 19 after the first strike.
+// A strike or a spare in the tenth frame brings a fresh rack. After a first strike,
+// slot 19 is a first ball and slot 20 either another (after a second strike) or the
+// ball at slot 19's leave; after a spare, slot 20 is a first ball nothing follows.
 std::vector<Rack> racksOf(const std::array<int16_t, kDeliveries>& marks)
 {
     std::vector<Rack> racks;

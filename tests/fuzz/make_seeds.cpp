@@ -1,9 +1,12 @@
 // Writes the fuzzers' starting corpus into the folder given: well-formed display
-// settings, options, the default high-score table, and the shot file of a few real
-// deliveries (so the fuzzer starts from records the replay accepts).
+// settings, options, the default high-score table, statistics of a few games, and the
+// shot file of a few real deliveries (so the fuzzer starts from records the replay
+// accepts).
 #include "audio/audio.h"
 #include "game/game_state.h"
+#include "game/scoring.h"
 #include "game/shot_replay.h"
+#include "game/statistics.h"
 #include "game/user_files.h"
 #include "headless/headless_lane.h"
 
@@ -30,6 +33,28 @@ std::vector<uint8_t> settings(uint8_t sound, int32_t resolution, int32_t depth, 
         for (int k = 0; k < 4; ++k) out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * k)));
     return out;
 }
+
+// Games of the default high-score table's kind: `pins` and a miss in every frame.
+ScoreSheet openGame(int16_t pins)
+{
+    ScoreSheet sheet;
+    for (int f = 0; f < kFrames; ++f) {
+        sheet.marks[2 * f] = pins;
+        sheet.marks[2 * f + 1] = 12;
+        sheet.frameTotals[f] = static_cast<int16_t>(pins * (f + 1));
+    }
+    return sheet;
+}
+
+Statistics someStatistics()
+{
+    Statistics statistics;
+    for (int16_t pins = 0; pins < 10; ++pins) addFinishedGame(statistics, "ANN", openGame(pins));
+    addFinishedGame(statistics, "BOB 2", openGame(9));
+    addPracticeThrow(statistics, "BOB 2", true, true);
+    addPracticeThrow(statistics, "CY", false, false);
+    return statistics;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -45,6 +70,8 @@ int main(int argc, char** argv)
     write(root / "user_options/default", userOptionsBytes(UserOptions{}));
     write(root / "user_options/high", userOptionsBytes(UserOptions{4, 5, 49}));
     write(root / "high_scores/default", highScoreBytes(defaultHighScores()));
+    write(root / "statistics/empty", statisticsBytes(Statistics{}));
+    write(root / "statistics/three", statisticsBytes(someStatistics()));
 
     SilentAudio audio;
     HeadlessLane lane(audio);
