@@ -157,6 +157,8 @@ uint16_t standingPinsMask(const GameState& state)
     return mask;
 }
 
+std::span<const uint16_t> splitLeaves() { return kSplitLeaves; }
+
 bool isSplitLeave(uint16_t standingPins)
 {
     for (uint16_t leave : kSplitLeaves)

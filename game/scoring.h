@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "game/user_files.h"
 
@@ -38,6 +39,8 @@ int16_t sumNextDeliveries(const GameState& state, int start, int count);
 void computeFrameTotals(GameState& state);
 // The standing pins, bit n - 1 for pin n, equal one of the split table's rows.
 bool isSplitLeave(uint16_t standingPins);
+// The split table itself, each leave as such a mask, in the order tested.
+std::span<const uint16_t> splitLeaves();
 uint16_t standingPinsMask(const GameState& state);
 
 // The physics step's hooks once the ball has hit the back wall: the delivery goes on
