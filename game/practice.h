@@ -16,8 +16,8 @@ struct PracticeLeave {
     bool split = false;
 };
 
-// The common spares first (single corner pins, the bucket, the baby splits' cousins
-// that are not splits), then every leave of the split table; no leave twice.
+// The common spares first (the corner pins, single pins, the bucket and the other
+// clusters), then every leave of the split table; no leave twice.
 std::vector<PracticeLeave> practiceLeaves();
 
 // "3-6-10": the standing pins' numbers in order, joined by dashes.
