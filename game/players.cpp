@@ -10,10 +10,6 @@ namespace {
 constexpr int16_t kStrikeMark = 10;
 constexpr int16_t kSpareMark = 11;
 
-bool allowedInName(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' '; }
-
-char upperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool tenthComplete(const std::array<int16_t, kDeliveries>& marks)
 {
     const int16_t first = marks[18];
@@ -32,22 +28,6 @@ std::array<Player, kMaxPlayers> defaultPlayers()
     for (int p = 0; p < kMaxPlayers; ++p) players[static_cast<size_t>(p)].name = defaultPlayerName(p);
     return players;
 }
-
-std::string cleanPlayerName(std::string_view typed)
-{
-    std::string name;
-    for (char typedChar : typed) {
-        const char c = upperCase(typedChar);
-        if (!allowedInName(c)) continue;
-        if (c == ' ' && (name.empty() || name.back() == ' ')) continue;
-        if (name.size() == kPlayerNameLength) break;
-        name += c;
-    }
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    return name;
-}
-
-bool isCleanPlayerName(std::string_view name) { return !name.empty() && cleanPlayerName(name) == name; }
 
 void setPlayerCount(PlayersState& players, int count)
 {

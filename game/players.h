@@ -3,15 +3,14 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "game/player_names.h"
 #include "game/scoring.h"
 
 struct GameState;
 
 inline constexpr int kMaxPlayers = 4;
-inline constexpr size_t kPlayerNameLength = 12;
 
 // One bowler of a hot-seat game. While another player bowls, their sheet and next
 // slot wait here; the one bowling plays on GameState::score and DeliveryState::ballIndex,
@@ -31,13 +30,6 @@ struct PlayersState {
     int16_t currentPlayer = 0; // whose sheet is GameState::score
     std::array<Player, kMaxPlayers> players = defaultPlayers();
 };
-
-// A typed name made fit for the scoreboard and the names file: letters upper case,
-// anything but A-Z, 0-9 and space dropped, no spaces at either end or two in a row,
-// at most 12 characters.
-std::string cleanPlayerName(std::string_view typed);
-// The name is already as cleanPlayerName leaves it (an empty name is not).
-bool isCleanPlayerName(std::string_view name);
 
 // Clamped to 1..kMaxPlayers.
 void setPlayerCount(PlayersState& players, int count);

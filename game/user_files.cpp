@@ -5,7 +5,7 @@
 
 #include "base/binary_io.h"
 #include "base/paths.h"
-#include "game/players.h"
+#include "game/player_names.h"
 
 #include <cstdio>
 

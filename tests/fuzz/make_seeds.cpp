@@ -45,6 +45,9 @@ int main(int argc, char** argv)
     write(root / "user_options/default", userOptionsBytes(UserOptions{}));
     write(root / "user_options/high", userOptionsBytes(UserOptions{4, 5, 49}));
     write(root / "high_scores/default", highScoreBytes(defaultHighScores()));
+    HighScoreTable named = defaultHighScores();
+    named.names = {"PLAYER 1", "", "ABCDEFGHIJKL", "A 9", ""};
+    write(root / "high_score_names/named", highScoreNameBytes(named));
 
     SilentAudio audio;
     HeadlessLane lane(audio);
