@@ -69,7 +69,8 @@ void insertHighScore(GameState& state)
         sheets[static_cast<size_t>(p)] = &playerSheet(state, p);
         names[static_cast<size_t>(p)] = players.players[static_cast<size_t>(p)].name;
     }
-    const std::array<int16_t, kMaxPlayers> rows = rankFinishedSheets(state.highScores, sheets, names, players.playerCount);
+    const std::array<int16_t, kMaxPlayers> rows =
+        rankFinishedSheets(state.highScores, sheets, names, players.playerCount);
     int16_t best = -1;
     for (int p = 0; p < players.playerCount; ++p) {
         const int16_t row = rows[static_cast<size_t>(p)];

@@ -22,7 +22,8 @@ int16_t rankScoreSheet(HighScoreTable& table, const std::array<int16_t, kFrames>
 // Ranks the first `count` sheets one after the other, in turn order, each with its
 // player's name. Returns each one's row once all are in (a later, better sheet pushes
 // an earlier one down or out), -1 for a sheet not in the table.
-std::array<int16_t, kMaxPlayers> rankFinishedSheets(HighScoreTable& table, const std::array<const ScoreSheet*, kMaxPlayers>& sheets,
+std::array<int16_t, kMaxPlayers> rankFinishedSheets(HighScoreTable& table,
+                                                    const std::array<const ScoreSheet*, kMaxPlayers>& sheets,
                                                     const std::array<std::string, kMaxPlayers>& names, int count);
 
 // The click on the game-over screen: every player's finished game enters the table and

@@ -108,7 +108,7 @@ std::vector<int> orderOfFinish(std::span<const int16_t> finalTotals)
 {
     std::vector<int> order(finalTotals.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&finalTotals](int a, int b) { return finalTotals[static_cast<size_t>(a)] > finalTotals[static_cast<size_t>(b)]; });
+    auto total = [&finalTotals](int player) { return finalTotals[static_cast<size_t>(player)]; };
+    std::stable_sort(order.begin(), order.end(), [&total](int a, int b) { return total(a) > total(b); });
     return order;
 }

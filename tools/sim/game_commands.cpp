@@ -268,6 +268,7 @@ GameCommands addGameCommands(CLI::App& app)
 int runGameCommands(const GameCommands& commands)
 {
     if (commands.score->parsed()) return runScore(commands.options->scoreTokens);
-    if (commands.game->parsed()) return runGame(commands.options->seed, commands.options->strategy, commands.options->players);
+    if (commands.game->parsed())
+        return runGame(commands.options->seed, commands.options->strategy, commands.options->players);
     return -1;
 }
