@@ -8,6 +8,7 @@
 #include "audio/sound_ids.h"
 #include "forced_game.h"
 #include "game/high_scores.h"
+#include "game/pinsetter.h"
 #include "game/players.h"
 #include "game/shot_replay.h"
 #include "support/recording_audio.h"
@@ -137,20 +138,40 @@ TEST(HotSeat, APerfectGameBesideAGutterGame)
     EXPECT_EQ(state.highScores.highScoreTotals[1][9], 50) << "the gutter game is below the whole table";
 }
 
-// A replay puts its record's sheet on the scoreboard as the bowler's: once the turn has
-// passed, the last player's records are gone, so R and T ask for nothing.
-TEST(HotSeat, NoReplayReachesAcrossATurn)
+// A replay puts its record's sheet on the scoreboard as the bowler's. One started in
+// the sweep after the ball that ends a turn brings back the lane as it was prepared:
+// the same bowler, that ball still to bowl. Once the turn has passed, the last
+// player's records are gone, so R and T ask for nothing.
+TEST(HotSeat, ReplaysStayWithinATurn)
 {
     SilentAudio audio;
     HeadlessGame game(audio, 6, 2);
+    GameState& state = game.state();
     ASSERT_TRUE(game.startGame()) << game.failure();
     playForced(game, "3");
-    EXPECT_EQ(game.state().replay.shotAtPins.valid, 1) << "within a turn a replay may run";
+    AutoPlayer gutter(Strategy::Gutter, 1);
+    const uint16_t pins4To7 = 0x78;
+    ASSERT_TRUE(game.throwBall(gutter.nextThrow(state), [&](GameState& s) { knockPinsDown(s, pins4To7); }))
+        << game.failure();
+    ASSERT_TRUE(game.runUntil(
+        [](const GameState& s) { return s.delivery.settleCounter > kFullClearCycle && s.delivery.sweepStep >= 4; },
+        40000));
+    game.setKey('R', true);
+    game.tick();
+    game.setKey('R', false);
+    game.tick();
+    ASSERT_EQ(state.shots.replayBackupHeld, 1);
+    ASSERT_TRUE(game.runUntil([&game](const GameState&) { return game.readyForDelivery(); }, 40000));
+    EXPECT_EQ(state.players.currentPlayer, 0);
+    EXPECT_EQ(state.delivery.ballIndex, 1);
+    EXPECT_EQ(state.score.marks[1], -1);
+
     playForced(game, "4");
-    ASSERT_EQ(game.state().players.currentPlayer, 1);
-    replayPinsShot(game.state());
-    replayThrowShot(game.state());
-    EXPECT_EQ(game.state().shots.replayRequest, NoReplay);
+    EXPECT_EQ(playerSheet(state, 0).frameTotals[0], 7);
+    ASSERT_EQ(state.players.currentPlayer, 1);
+    replayPinsShot(state);
+    replayThrowShot(state);
+    EXPECT_EQ(state.shots.replayRequest, NoReplay);
 }
 
 // Each player's ball design goes on the ball models when their turn begins.
