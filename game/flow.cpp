@@ -7,6 +7,7 @@
 #include "game/menus.h"
 #include "game/model_animation.h"
 #include "game/pinsetter.h"
+#include "game/players.h"
 #include "game/scoring.h"
 #include "game/shot_replay.h"
 #include "game/throw.h"
@@ -93,6 +94,7 @@ void newGame(GameState& state)
     score.splitFlags.fill(-1);
     state.tick.physicsPeriod = 1;
     score.marks.fill(-1);
+    resetPlayerSheets(state.players);
     state.throwing.throwPhase = ThrowPositioning;
     state.cameraMotion.cameraPitch = 15;
     invalidateShots(state);

@@ -30,7 +30,8 @@ void deliveryClick(GameState& state, Assets& assets);
 using ReloadTextures = void (*)(Model& model);
 
 // The main thread's step after every drawn frame, with the state lock held: puts a
-// newly chosen ball design on the ball models and starts the game's music (with
+// newly chosen ball design (or, at a turn change, the next player's) on the ball
+// models and, for a new game, starts the game's music (with
 // `tunes` when they were chosen and opened beforehand, see beginGameMusic), and once
 // a fade to black is complete performs the screen change it was for (start a game,
 // back to the title, quit).

@@ -10,6 +10,7 @@
 #include "game/flow_music.h"
 #include "game/game_state.h"
 #include "game/menus.h"
+#include "game/players.h"
 #include "game/shot_replay.h"
 #include "physics/lane.h"
 
@@ -36,7 +37,7 @@ bool validDesign(const BallDesignTargets& targets, int16_t index)
 void putChosenBallDesign(GameState& state, Assets& assets, ReloadTextures reload)
 {
     ScreenState& screen = state.screen;
-    const int16_t chosen = state.options.ballChoice;
+    const int16_t chosen = currentBallDesign(state);
     const BallDesignTargets targets = ballDesignTargets(assets);
     if (validDesign(targets, screen.ballTextureShown) && validDesign(targets, chosen)) {
         for (Model* model : targets.models) {
@@ -54,6 +55,8 @@ void startGame(GameState& state, Assets& assets)
     ScreenState& screen = state.screen;
     screen.ballPageOpen = 0;
     state.delivery.onTitle = 0;
+    // The ball page's choice is the first player's ball.
+    state.players.players[0].ballChoice = state.options.ballChoice;
     newGame(state);
     prepareDelivery(state, assets);
     keepGameForReplay(state);
@@ -85,6 +88,9 @@ void finishScreenChange(GameState& state, Assets& assets, Audio& audio, ReloadTe
         beginGameMusic(state, audio, std::move(tunes));
         state.tick.fadingIn = 1;
     }
+    // A new player's turn brings their ball.
+    if (state.delivery.onTitle == 0 && screen.ballTextureShown != currentBallDesign(state))
+        putChosenBallDesign(state, assets, reload);
     if (!state.tick.fadeOutDone) return;
     if (screen.ballPageOpen == 1 && screen.menuChoice == BallPlay) startGame(state, assets);
     else if (state.delivery.onTitle == 0) returnToTitle(state, audio);

@@ -7,6 +7,7 @@
 #include "game/input.h"
 #include "game/menus.h"
 #include "game/pinsetter.h"
+#include "game/players.h"
 #include "game/scoring.h"
 #include "game/session.h"
 #include "game/shot_replay.h"
@@ -32,7 +33,8 @@ struct GameState {
     ScreenState screen;
     ShotState shots;
     ControlState controls;
-    ScoreSheet score;
+    ScoreSheet score; // the sheet of the player bowling
+    PlayersState players;
     CameraMotion cameraMotion;
     PinsetterState pinsetter;
     TitleState title;

@@ -7,6 +7,7 @@
 #include "audio/sound_ids.h"
 #include "game/delivery.h"
 #include "game/game_state.h"
+#include "game/players.h"
 #include "game/scoring.h"
 #include "game/shot_replay.h"
 #include "physics/collisions.h"
@@ -172,6 +173,7 @@ void sweepCycleStep(GameState& state, Assets& assets, Audio& audio)
             prepareDelivery(state, assets);
             restartBallReturn(state);
             restoreAfterReplay(state);
+            passTurn(state);
             keepGameForReplay(state);
         }
     } else if (counter >= kFullClearCycle) {

@@ -10,6 +10,7 @@
 #include "game/game_state.h"
 #include "game/model_animation.h"
 #include "game/pinsetter.h"
+#include "game/players.h"
 #include "physics/lane.h"
 
 namespace {
@@ -90,11 +91,28 @@ int frameValue(const GameState& state, int f)
     return markPins(second) + markPins(first);
 }
 
+// The bowler's frame ends with a strike or a second ball before the tenth, and in the
+// tenth once its two or three balls are in; the turn then passes (see passTurn).
+bool frameOver(const GameState& state, int slot)
+{
+    if (slot < kTenthFirst) return slot % 2 == 1 || state.score.marks[static_cast<size_t>(slot)] == kStrike;
+    return sheetComplete(state.score);
+}
+
+// A cleared deck is always set again. So is the deck after a frame's last ball, for
+// the next frame or the next player, unless the whole game is over: its last pins
+// stay standing.
+bool freshRackFollows(const GameState& state, int slot, int16_t pinsDown)
+{
+    return pinsDown == 10 || (frameOver(state, slot) && state.delivery.gameComplete == 0);
+}
+
 bool reactionCueReached(Model& model, int cueFrame) { return model.currentFrame() >= cueFrame; }
 
 int voiceLineFor(GameState& state, bool excitement)
 {
-    if (state.delivery.gameComplete == 1) {
+    // Each player's last ball is commented on by their final total.
+    if (sheetComplete(state.score)) {
         const int16_t total = state.score.frameTotals[9];
         if (total < 100) return SoundEndgame0;
         if (total < 200) return SoundEndgame0 + 1;
@@ -136,7 +154,6 @@ void computeFrameTotals(GameState& state)
     const bool tenthHasBonus = score.marks[18] == kStrike || strikeOrSpare(score.marks[19]);
     const int16_t tenth = sumNextDeliveries(state, kTenthFirst, tenthHasBonus ? 3 : 2);
     values[9] = tenth;
-    state.delivery.gameComplete = tenth == -1 ? 0 : 1;
 
     // Running sums up to the first frame not yet known; it and all later ones stay -1.
     int running = 0;
@@ -146,7 +163,8 @@ void computeFrameTotals(GameState& state)
         if (known) running += values[f];
         score.frameTotals[f] = known ? static_cast<int16_t>(running) : int16_t{-1};
     }
-    if (state.delivery.gameComplete == 1) score.ballCleared = score.frameTotals[9] > 150 ? 1 : 0;
+    state.delivery.gameComplete = sheetComplete(score) && otherPlayersFinished(state) ? 1 : 0;
+    if (sheetComplete(score)) score.ballCleared = score.frameTotals[9] > 150 ? 1 : 0;
 }
 
 uint16_t standingPinsMask(const GameState& state)
@@ -178,16 +196,10 @@ void recordDelivery(GameState& state, Audio&)
     if (firstOnRack(score.marks, i) && d > 1 && d < 10 && isSplitLeave(standingPinsMask(state)))
         score.splitFlags[i] = 1;
 
-    if (d == 10 && i % 2 == 0) {
-        delivery.settleCounter = kFullClearCycle;
-        if (i < kTenthFirst) delivery.ballIndex += 1; // a strike skips the frame's second slot
-    } else if (i < kTenthFirst && i % 2 == 1) {
-        delivery.settleCounter = kFullClearCycle;
-    } else {
-        delivery.settleCounter = d == 10 ? kFullClearCycle : kKeepStandingCycle;
-    }
+    if (d == 10 && i < kTenthFirst && i % 2 == 0) delivery.ballIndex += 1; // a strike skips the frame's second slot
     score.ballCleared = d == 10 ? 1 : 0;
     computeFrameTotals(state);
+    delivery.settleCounter = freshRackFollows(state, i, d) ? kFullClearCycle : kKeepStandingCycle;
     delivery.ballIndex += 1;
 }
 

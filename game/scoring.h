@@ -34,8 +34,9 @@ int16_t markPins(int16_t code);
 // Pins of the next `count` bowled deliveries from slot `start` on (a spare counts 10
 // minus the slot before it), or -1 while fewer than `count` have been bowled.
 int16_t sumNextDeliveries(const GameState& state, int start, int count);
-// Rebuilds the running frame totals and whether the tenth frame is complete; at the
-// end of the game, whether the final total beats 150 chooses the last reaction.
+// Rebuilds the running frame totals and whether the game is over (this sheet's tenth
+// frame complete, and every other player's); once the sheet is complete, whether its
+// final total beats 150 chooses the bowler's last reaction.
 void computeFrameTotals(GameState& state);
 // The standing pins, bit n - 1 for pin n, equal one of the split table's rows.
 bool isSplitLeave(uint16_t standingPins);

@@ -4,6 +4,8 @@
 #include <numeric>
 
 #include "base/binary_io.h"
+#include "base/paths.h"
+#include "game/player_names.h"
 
 #include <cstdio>
 
@@ -45,7 +47,25 @@ void orderByFinalTotal(HighScoreTable& table)
         table.highScoreMarks[e] = read.highScoreMarks[rows[e]];
         table.highScoreTotals[e] = read.highScoreTotals[rows[e]];
         table.highScoreSplits[e] = read.highScoreSplits[rows[e]];
+        table.names[e] = read.names[rows[e]];
     }
+}
+
+std::filesystem::path namesFileBeside(const std::filesystem::path& tableFile)
+{
+    const std::filesystem::path folder = tableFile.parent_path();
+    return pathForSpelling(kHighScoreNamesFile, folder.empty() ? std::filesystem::path(".") : folder);
+}
+
+// One row of the names file: the name, then zero bytes to the end of the row.
+std::string nameInRow(std::span<const uint8_t> row)
+{
+    std::string name;
+    size_t at = 0;
+    for (; at < row.size() && row[at] != 0; ++at) name += static_cast<char>(row[at]);
+    for (; at < row.size(); ++at)
+        if (row[at] != 0) return {};
+    return isCleanPlayerName(name) ? name : std::string{};
 }
 
 // A missing file is the first start; one that is there but cannot be read is worth
@@ -122,6 +142,25 @@ std::vector<uint8_t> highScoreBytes(const HighScoreTable& table)
     return out;
 }
 
+void readHighScoreNames(std::span<const uint8_t> bytes, HighScoreTable& table)
+{
+    table.names.fill({});
+    if (bytes.size() != kHighScoreNamesFileSize) return;
+    for (size_t e = 0; e < kHighScoreEntries; ++e)
+        table.names[e] = nameInRow(bytes.subspan(e * kHighScoreNameBytes, kHighScoreNameBytes));
+}
+
+std::vector<uint8_t> highScoreNameBytes(const HighScoreTable& table)
+{
+    std::vector<uint8_t> out(kHighScoreNamesFileSize, 0);
+    for (size_t e = 0; e < kHighScoreEntries; ++e) {
+        const std::string& name = table.names[e];
+        if (!isCleanPlayerName(name)) continue;
+        std::copy(name.begin(), name.end(), out.begin() + static_cast<std::ptrdiff_t>(e * kHighScoreNameBytes));
+    }
+    return out;
+}
+
 void loadUserOptions(const std::filesystem::path& path, UserOptions& options)
 {
     if (std::optional<std::vector<uint8_t>> bytes = readUserFile(path, kUserOptionsSize)) readUserOptions(*bytes, options);
@@ -135,10 +174,21 @@ bool saveUserOptions(const std::filesystem::path& path, const UserOptions& optio
 void loadHighScores(const std::filesystem::path& path, HighScoreTable& table)
 {
     table = defaultHighScores();
-    if (std::optional<std::vector<uint8_t>> bytes = readUserFile(path, kHighScoreFileSize)) readHighScores(*bytes, table);
+    std::optional<std::vector<uint8_t>> bytes = readUserFile(path, kHighScoreFileSize);
+    if (!bytes) return;
+    // The names first, so that putting the rows in order moves them too; one byte over
+    // the size tells a long file from a whole one.
+    if (std::optional<std::vector<uint8_t>> names = readUserFile(namesFileBeside(path), kHighScoreNamesFileSize + 1))
+        readHighScoreNames(*names, table);
+    readHighScores(*bytes, table);
 }
 
 bool saveHighScores(const std::filesystem::path& path, const HighScoreTable& table)
 {
-    return writeFileAtomically(path, highScoreBytes(table));
+    if (!writeFileAtomically(path, highScoreBytes(table))) return false;
+    // Losing the names costs only the names: the table itself was written.
+    const std::filesystem::path names = namesFileBeside(path);
+    if (!writeFileAtomically(names, highScoreNameBytes(table)))
+        std::fprintf(stderr, "kegrush: %s is not written; the high scores' names are lost\n", names.c_str());
+    return true;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <vector>
 
 // The player's options, kept in "user.cfg" (three signed 16-bit values).
@@ -18,16 +19,23 @@ inline constexpr int kFrames = 10;
 
 // The five best games, each a complete score sheet. Marks: 0..9 pins, 10 strike,
 // 11 spare, 12 miss, -1 not bowled. Splits: 1 when the delivery left a split, else -1.
+// Each row's player name, empty when it has none, is kept in a file of its own so
+// that "highscor.dat" stays as it always was.
 struct HighScoreTable {
     std::array<std::array<int16_t, kDeliveries>, kHighScoreEntries> highScoreMarks{};
     std::array<std::array<int16_t, kFrames>, kHighScoreEntries> highScoreTotals{};
     std::array<std::array<int16_t, kDeliveries>, kHighScoreEntries> highScoreSplits{};
+    std::array<std::string, kHighScoreEntries> names{};
 };
 
 inline constexpr char kUserOptionsFile[] = "user.cfg";
 inline constexpr char kHighScoreFile[] = "highscor.dat";
+inline constexpr char kHighScoreNamesFile[] = "highscor.nam";
 inline constexpr size_t kUserOptionsSize = 6;
 inline constexpr size_t kHighScoreFileSize = 520;
+// Five rows of 12 bytes, row e the name of table row e, padded with zero bytes.
+inline constexpr size_t kHighScoreNameBytes = 12;
+inline constexpr size_t kHighScoreNamesFileSize = kHighScoreEntries * kHighScoreNameBytes;
 
 // Reads as far as the bytes reach over the given values. A house size or music volume
 // outside its range falls back to its default, because both index button arrays.
@@ -42,9 +50,15 @@ HighScoreTable defaultHighScores();
 // order of final total, best first (equal totals as they were), as ranking expects.
 void readHighScores(std::span<const uint8_t> bytes, HighScoreTable& table);
 std::vector<uint8_t> highScoreBytes(const HighScoreTable& table);
+// The names file over the table's names: anything but exactly five rows gives no names
+// at all, and a row whose name breaks the name rule (see cleanPlayerName) gives none.
+void readHighScoreNames(std::span<const uint8_t> bytes, HighScoreTable& table);
+std::vector<uint8_t> highScoreNameBytes(const HighScoreTable& table);
 
 // File wrappers: a missing file keeps the values given; writing goes through a
 // temporary file and a rename. The save functions report whether the file was written.
+// The high scores' names file sits beside the table's file, under its own name; it is
+// read only with a table that was, so the names of the default table are empty.
 void loadUserOptions(const std::filesystem::path& path, UserOptions& options);
 bool saveUserOptions(const std::filesystem::path& path, const UserOptions& options);
 void loadHighScores(const std::filesystem::path& path, HighScoreTable& table);

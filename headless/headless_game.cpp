@@ -8,6 +8,7 @@
 #include "game/flow.h"
 #include "game/frame_view.h"
 #include "game/pinsetter.h"
+#include "game/players.h"
 #include "game/scoring.h"
 #include "game/tick.h"
 #include "headless/headless_lane.h"
@@ -49,7 +50,7 @@ float centreOfStandingPins(const GameState& state)
 bool freshRack(const GameState& state) { return countPinsDown(state.lane) == 0; }
 } // namespace
 
-HeadlessGame::HeadlessGame(Audio& audio, uint32_t seed)
+HeadlessGame::HeadlessGame(Audio& audio, uint32_t seed, int playerCount)
     : audio_(audio), assets_(std::make_unique<Assets>()), state_(std::make_unique<GameState>())
 {
     ensureBowlerAnimations(*assets_);
@@ -57,6 +58,7 @@ HeadlessGame::HeadlessGame(Audio& audio, uint32_t seed)
     // The start-up sequence, without the window and the files.
     GameState& state = *state_;
     seedRandom(state.random, seed);
+    setPlayerCount(state.players, playerCount);
     enterTitle(state);
     newGame(state);
     prepareDelivery(state, *assets_);
@@ -209,6 +211,7 @@ std::optional<DeliveryReport> HeadlessGame::playDelivery(const ThrowPlan& plan,
         return std::nullopt;
     }
     DeliveryReport report;
+    report.player = state.players.currentPlayer;
     report.slot = state.delivery.ballIndex;
     const int16_t downBefore = countPinsDown(state.lane);
     if (!throwBall(plan, beforeRelease)) return std::nullopt;

@@ -22,7 +22,8 @@ struct ThrowPlan {
 
 // What one delivery did, and how the lane was serviced afterwards.
 struct DeliveryReport {
-    int slot = 0;
+    int player = 0; // who bowled it, in turn order from 0
+    int slot = 0;   // on that player's sheet
     // The meters as they were stopped, and where the ball was thrown from.
     float ballX = 0, aimX = 0, power = 0, spin = 0, aimAngle = 0;
     int pinsDown = 0;           // by this delivery
@@ -44,7 +45,8 @@ struct DeliveryReport {
 // refresh, the reaction voice line, the screen change), so nothing waits on a window.
 class HeadlessGame {
 public:
-    HeadlessGame(Audio& audio, uint32_t seed);
+    // `playerCount` players, 1..4, take turns at the lane.
+    HeadlessGame(Audio& audio, uint32_t seed, int playerCount = 1);
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # libFuzzer over the parsers of the game's own files: "VXL.cfg", "user.cfg",
-# "highscor.dat", "saveshot.000" and "stats.dat" (clang, ASan + UBSan), built from tests/fuzz in a
+# "highscor.dat", "highscor.nam", "saveshot.000" and "stats.dat" (clang, ASan + UBSan), built from tests/fuzz in a
 # build folder of its own with only the sources each parser needs. Replays every
 # corpus, then fuzzes each target for a bounded time, two at a time.
 # The corpora start from tests/fuzz/make_seeds and keep what the fuzzers find in
@@ -14,7 +14,7 @@ CXX=clang++ cmake -S tests/fuzz -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/de
 cmake --build "$out" -j"$(nproc)" >"$out/build.log" 2>&1 || { tail -n 60 "$out/build.log"; exit 1; }
 "$out/make_seeds" "$out/corpus"
 
-targets=(display_settings user_options high_scores shot_record statistics)
+targets=(display_settings user_options high_scores high_score_names shot_record statistics)
 export ASAN_OPTIONS=detect_leaks=1
 for t in "${targets[@]}"; do
   "$out/${t}_fuzz" -runs=0 "$out/corpus/$t" 2>&1 | tail -n 1

@@ -45,4 +45,25 @@ for strategy in ["random", "straight", "pocket"]:
     check(final["gameComplete"] == 1 and final["deliveries"] == len(lines) - 1 <= 21, f"{strategy} completes")
     check(all({"power", "spin", "aimX", "pinsDown", "mark"} <= set(d) for d in lines[:-1]), "delivery lines")
     check(final["simulatedSeconds"] > 0, "simulated time")
+# Hot-seat games: one sheet per player in turn order; a game of one lists its own sheet.
+for players in [1, 3]:
+    played = run("game", "--seed", "2", "--strategy", "straight", "--players", str(players))
+    check(played.returncode == 0, f"{players} players: {played.stderr}")
+    lines = [json.loads(line) for line in played.stdout.splitlines()]
+    final = lines[-1]
+    sheets = final["players"]
+    check([s["name"] for s in sheets] == [f"PLAYER {n + 1}" for n in range(players)], "names in turn order")
+    check(all(s["gameComplete"] == 1 and len(s["marks"]) == 21 and len(s["splitFlags"]) == 21
+              and len(s["frameTotals"]) == 10 for s in sheets), "every sheet complete")
+    check(all(final[key] == sheets[0][key] for key in ["marks", "splitFlags", "frameTotals"]), "the first sheet on top")
+    check(final["gameComplete"] == 1 and final["deliveries"] == len(lines) - 1, f"{players} players complete")
+    firsts = [d["player"] for d in lines[:-1] if d["slot"] in (0, 2)]
+    check(firsts[:players] == list(range(1, players + 1)), f"turn order {firsts[:players]}")
+single = json.loads(run("game", "--seed", "5", "--strategy", "pocket").stdout.splitlines()[-1])
+again = json.loads(run("game", "--seed", "5", "--strategy", "pocket", "--players", "1").stdout.splitlines()[-1])
+check(single == again, "--players 1 is the default")
+for bad in ["0", "5", "two", "-1"]:
+    refused = run("game", "--players", bad)
+    check(refused.returncode == 2 and "--players" in refused.stderr and refused.stdout == "",
+          f"--players {bad} is refused: {refused.returncode} {refused.stderr!r}")
 print("ok")

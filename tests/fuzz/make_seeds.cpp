@@ -72,6 +72,9 @@ int main(int argc, char** argv)
     write(root / "high_scores/default", highScoreBytes(defaultHighScores()));
     write(root / "statistics/empty", statisticsBytes(Statistics{}));
     write(root / "statistics/three", statisticsBytes(someStatistics()));
+    HighScoreTable named = defaultHighScores();
+    named.names = {"PLAYER 1", "", "ABCDEFGHIJKL", "A 9", ""};
+    write(root / "high_score_names/named", highScoreNameBytes(named));
 
     SilentAudio audio;
     HeadlessLane lane(audio);

@@ -93,10 +93,13 @@ TEST(HighScores, AnUnorderedFileIsReadInOrderAndTheNextGameLosesOnlyTheLastRow)
         stored.highScoreTotals[e][9] = totals[e];
         stored.highScoreMarks[e][0] = static_cast<int16_t>(e); // tells the rows apart
     }
+    stored.names = {"E0", "E1", "E2", "E3", "E4"};
     TempFolder folder;
     folder.write(kHighScoreFile, highScoreBytes(stored));
+    folder.write(kHighScoreNamesFile, highScoreNameBytes(stored));
     HighScoreTable table;
     loadHighScores(folder / kHighScoreFile, table);
+    EXPECT_EQ(table.names, (std::array<std::string, 5>{"E1", "E3", "E2", "E4", "E0"}));
     auto firstMarks = [&table] {
         std::array<int16_t, 5> marks{};
         for (int e = 0; e < 5; ++e) marks[e] = table.highScoreMarks[e][0];
@@ -112,6 +115,90 @@ TEST(HighScores, AnUnorderedFileIsReadInOrderAndTheNextGameLosesOnlyTheLastRow)
 
     ASSERT_TRUE(saveHighScores(folder / kHighScoreFile, table));
     EXPECT_EQ(readAll(folder / kHighScoreFile), highScoreBytes(table));
+}
+
+// A game of several players ranks each finished sheet in turn order: a later, better
+// sheet moves an earlier one down, or out of the table, and each name goes with its row.
+TEST(HighScores, SeveralSheetsRankedAtOnceKeepTheirNamesAndReportTheirRows)
+{
+    struct Case {
+        std::array<int16_t, 4> totals; // each player's final total, in turn order
+        std::array<int16_t, 4> rows;
+        std::array<int16_t, 5> after;
+        std::array<const char*, 5> names;
+    };
+    // The default table's final totals are 50, 40, 30, 20 and 10.
+    const Case cases[] = {
+        {{35, 45, 5, 60}, {4, 2, -1, 0}, {60, 50, 45, 40, 35}, {"D", "", "B", "", "A"}},
+        // Equal totals: each newer one goes above; the first player's is pushed out.
+        {{12, 60, 60, 60}, {-1, 2, 1, 0}, {60, 60, 60, 50, 40}, {"D", "C", "B", "", ""}},
+        {{9, 9, 9, 9}, {-1, -1, -1, -1}, {50, 40, 30, 20, 10}, {"", "", "", "", ""}},
+    };
+    for (const Case& c : cases) {
+        HighScoreTable table = defaultHighScores();
+        std::array<ScoreSheet, 4> sheets;
+        std::array<const ScoreSheet*, 4> sheetOfPlayer{};
+        for (size_t p = 0; p < 4; ++p) {
+            sheets[p] = sheetOf(static_cast<int16_t>(p), c.totals[p]);
+            sheetOfPlayer[p] = &sheets[p];
+        }
+        EXPECT_EQ(rankFinishedSheets(table, sheetOfPlayer, {"A", "B", "C", "D"}, 4), c.rows) << c.totals[0];
+        EXPECT_EQ(finalTotals(table), c.after);
+        for (size_t e = 0; e < 5; ++e) EXPECT_EQ(table.names[e], c.names[e]) << c.totals[0] << " row " << e;
+        for (size_t p = 0; p < 4; ++p) {
+            if (c.rows[p] < 0) continue;
+            EXPECT_EQ(table.highScoreMarks[static_cast<size_t>(c.rows[p])], sheets[p].marks);
+        }
+    }
+}
+
+// The names sit in their own file; "highscor.dat" stays as it always was. A names file
+// that is missing, of another size or holding a name outside the rule costs only names.
+TEST(HighScores, NamesFileBesideTheTableAndItsDamage)
+{
+    HighScoreTable table = defaultHighScores();
+    table.names = {"ANN", "", "PLAYER 12345", "BO B", ""};
+    TempFolder folder;
+    ASSERT_TRUE(saveHighScores(folder / kHighScoreFile, table));
+    EXPECT_EQ(readAll(folder / kHighScoreFile), highScoreBytes(table));
+    std::vector<uint8_t> names = readAll(folder / kHighScoreNamesFile);
+    ASSERT_EQ(names.size(), 60u);
+    EXPECT_EQ(std::string(names.begin() + 24, names.begin() + 36), "PLAYER 12345");
+    EXPECT_EQ(std::string(names.begin(), names.begin() + 4), std::string("ANN\0", 4));
+
+    HighScoreTable loaded;
+    loadHighScores(folder / kHighScoreFile, loaded);
+    EXPECT_EQ(loaded.names, table.names);
+
+    auto namesAfter = [&folder](const std::vector<uint8_t>& namesFile) {
+        folder.write(kHighScoreNamesFile, namesFile);
+        HighScoreTable read;
+        loadHighScores(folder / kHighScoreFile, read);
+        return read.names;
+    };
+    const std::array<std::string, 5> none{};
+    EXPECT_EQ(namesAfter(std::vector<uint8_t>(names.begin(), names.end() - 1)), none) << "short";
+    std::vector<uint8_t> longer = names;
+    longer.push_back(0);
+    EXPECT_EQ(namesAfter(longer), none) << "long";
+    std::vector<uint8_t> damaged = names;
+    damaged[1] = 'n';      // ANN: lower case is outside the rule
+    damaged[12 * 3 + 11] = 'X'; // BO B: a byte after the zeros
+    damaged[12 * 4] = ' ';      // a name of a space
+    EXPECT_EQ(namesAfter(damaged), (std::array<std::string, 5>{"", "", "PLAYER 12345", "", ""}));
+
+    std::filesystem::remove(folder / kHighScoreNamesFile);
+    EXPECT_EQ(namesAfter({}), none) << "empty";
+    std::filesystem::remove(folder / kHighScoreNamesFile);
+    loadHighScores(folder / kHighScoreFile, loaded);
+    EXPECT_EQ(loaded.names, none) << "missing";
+    EXPECT_EQ(finalTotals(loaded), finalTotals(table));
+
+    // Without its table the names file names nothing: the default rows have no names.
+    folder.write(kHighScoreNamesFile, names);
+    std::filesystem::remove(folder / kHighScoreFile);
+    loadHighScores(folder / kHighScoreFile, loaded);
+    EXPECT_EQ(loaded.names, none);
 }
 
 // The game-over click through the game logic: the table takes the game, the title is

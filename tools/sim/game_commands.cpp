@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "audio/audio.h"
+#include "game/players.h"
 #include "game/scoring.h"
 #include "headless/headless_game.h"
 #include "physics/lane.h"
@@ -89,6 +90,21 @@ json sheet(const GameState& state)
                 {"splitFlags", state.score.splitFlags},
                 {"frameTotals", state.score.frameTotals},
                 {"gameComplete", state.delivery.gameComplete}};
+}
+
+// Every player's sheet in turn order; gameComplete is whether that player's is.
+json playerSheets(const GameState& state)
+{
+    json players = json::array();
+    for (int p = 0; p < state.players.playerCount; ++p) {
+        const ScoreSheet& score = playerSheet(state, p);
+        players.push_back(json{{"name", state.players.players[static_cast<size_t>(p)].name},
+                               {"marks", score.marks},
+                               {"splitFlags", score.splitFlags},
+                               {"frameTotals", score.frameTotals},
+                               {"gameComplete", sheetComplete(score) ? 1 : 0}});
+    }
+    return players;
 }
 
 // The pins to knock away for the outcome, or a message saying why it cannot happen.
@@ -178,11 +194,11 @@ int runScore(const std::vector<std::string>& scoreTokens)
 
 double rounded(float value) { return std::round(static_cast<double>(value) * 10000.0) / 10000.0; }
 
-int runGame(uint32_t gameSeed, const std::string& gameStrategy)
+int runGame(uint32_t gameSeed, const std::string& gameStrategy, int playerCount)
 {
     const std::optional<Strategy> strategy = strategyNamed(gameStrategy);
     SilentAudio audio;
-    HeadlessGame game(audio, gameSeed);
+    HeadlessGame game(audio, gameSeed, playerCount);
     AutoPlayer player(*strategy, gameSeed);
     if (!game.startGame()) {
         std::cerr << "kegrush-sim game: " << game.failure() << '\n';
@@ -190,8 +206,8 @@ int runGame(uint32_t gameSeed, const std::string& gameStrategy)
     }
     int deliveries = 0;
     while (!game.state().delivery.gameComplete) {
-        if (deliveries == 21) {
-            std::cerr << "kegrush-sim game: 21 deliveries and the game is not complete\n";
+        if (deliveries == 21 * playerCount) {
+            std::cerr << "kegrush-sim game: " << deliveries << " deliveries and the game is not complete\n";
             return 1;
         }
         const std::optional<DeliveryReport> report = game.playDelivery(player.nextThrow(game.state()));
@@ -201,6 +217,7 @@ int runGame(uint32_t gameSeed, const std::string& gameStrategy)
         }
         ++deliveries;
         std::cout << json{{"delivery", deliveries},
+                          {"player", report->player + 1},
                           {"slot", report->slot},
                           {"ballX", rounded(report->ballX)},
                           {"aimX", rounded(report->aimX)},
@@ -214,7 +231,13 @@ int runGame(uint32_t gameSeed, const std::string& gameStrategy)
                          .dump()
                   << '\n';
     }
-    json result = sheet(game.state());
+    // The sheet at the top is the first player's, as in a game of one.
+    json result = playerSheets(game.state());
+    result = json{{"marks", result[0]["marks"]},
+                  {"splitFlags", result[0]["splitFlags"]},
+                  {"frameTotals", result[0]["frameTotals"]},
+                  {"gameComplete", game.state().delivery.gameComplete},
+                  {"players", result}};
     result["deliveries"] = deliveries;
     result["simulatedSeconds"] = game.simulatedSeconds();
     std::cout << result.dump() << '\n';
@@ -237,12 +260,15 @@ GameCommands addGameCommands(CLI::App& app)
         ->check(CLI::Range(0u, 4294967295u));
     commands.game->add_option("--strategy", commands.options->strategy, "how the player throws")
         ->check(CLI::IsMember({"random", "straight", "pocket"}));
+    commands.game->add_option("--players", commands.options->players, "how many players take turns, 1..4")
+        ->check(CLI::Range(1, 4));
     return commands;
 }
 
 int runGameCommands(const GameCommands& commands)
 {
     if (commands.score->parsed()) return runScore(commands.options->scoreTokens);
-    if (commands.game->parsed()) return runGame(commands.options->seed, commands.options->strategy);
+    if (commands.game->parsed())
+        return runGame(commands.options->seed, commands.options->strategy, commands.options->players);
     return -1;
 }
