@@ -10,6 +10,7 @@
 #include "game/scoring.h"
 #include "game/session.h"
 #include "game/shot_replay.h"
+#include "game/skip.h"
 #include "game/throw.h"
 #include "game/tick.h"
 #include "game/user_files.h"
@@ -37,4 +38,5 @@ struct GameState {
     PinsetterState pinsetter;
     TitleState title;
     ShotReplayState replay;
+    SkipState skip;
 };

@@ -178,11 +178,12 @@ int runScore(const std::vector<std::string>& scoreTokens)
 
 double rounded(float value) { return std::round(static_cast<double>(value) * 10000.0) / 10000.0; }
 
-int runGame(uint32_t gameSeed, const std::string& gameStrategy)
+int runGame(uint32_t gameSeed, const std::string& gameStrategy, bool skip)
 {
     const std::optional<Strategy> strategy = strategyNamed(gameStrategy);
     SilentAudio audio;
     HeadlessGame game(audio, gameSeed);
+    game.skipWhenAllowed = skip;
     AutoPlayer player(*strategy, gameSeed);
     if (!game.startGame()) {
         std::cerr << "kegrush-sim game: " << game.failure() << '\n';
@@ -237,12 +238,14 @@ GameCommands addGameCommands(CLI::App& app)
         ->check(CLI::Range(0u, 4294967295u));
     commands.game->add_option("--strategy", commands.options->strategy, "how the player throws")
         ->check(CLI::IsMember({"random", "straight", "pocket"}));
+    commands.game->add_flag("--skip", commands.options->skip,
+                            "skip ahead in every delivery once the ball reaches the pins, as a player may");
     return commands;
 }
 
 int runGameCommands(const GameCommands& commands)
 {
     if (commands.score->parsed()) return runScore(commands.options->scoreTokens);
-    if (commands.game->parsed()) return runGame(commands.options->seed, commands.options->strategy);
+    if (commands.game->parsed()) return runGame(commands.options->seed, commands.options->strategy, commands.options->skip);
     return -1;
 }
