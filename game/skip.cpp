@@ -17,10 +17,7 @@ bool gameRunsWithoutFade(const GameState& state)
            state.tick.fadeOutRequested == 0;
 }
 
-bool anySkipInput(const InputState& input)
-{
-    return input.leftButtonClicked != 0 || input.keyPresses[VkSpace] != 0 || input.skipButtonPresses != 0;
-}
+bool clickOrSpace(const InputState& input) { return input.leftButtonClicked != 0 || input.keyPresses[VkSpace] != 0; }
 
 // As the game would have taken them, so none acts later: the click edge, the counted
 // Space presses, and Space's latch set while it is held (else a held Space would still
@@ -30,7 +27,6 @@ void consumeSkipInput(GameState& state)
     InputState& input = state.input;
     input.leftButtonClicked = 0;
     input.keyPresses[VkSpace] = 0;
-    input.skipButtonPresses = 0;
     state.controls.keyLatches[VkSpace] = input.keys[VkSpace] != 0 ? 1 : 0;
 }
 } // namespace
@@ -39,7 +35,10 @@ bool skipAllowed(const GameState& state) { return gameRunsWithoutFade(state) && 
 
 bool takeSkipInput(GameState& state)
 {
-    if (!skipAllowed(state) || !anySkipInput(state.input)) return false;
+    // The skip button means nothing else: a press outside the window is dropped, not kept for it.
+    const bool skipButton = state.input.skipButtonPresses != 0;
+    state.input.skipButtonPresses = 0;
+    if (!skipAllowed(state) || !(skipButton || clickOrSpace(state.input))) return false;
     consumeSkipInput(state);
     if (skipRunning(state)) return true;
     state.skip.requested = 1;

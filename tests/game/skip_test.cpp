@@ -82,8 +82,12 @@ TEST_F(Skip, OutsideTheWindowAClickStaysTheGamesOwn)
 {
     ASSERT_FALSE(skipAllowed(state())); // the ball is on its way
     game.click();
+    state().input.skipButtonPresses = 1;
     EXPECT_FALSE(takeSkipInput(state()));
     EXPECT_EQ(state().input.leftButtonClicked, 1);
+    // The skip button has no other use: pressed too early it is not kept for later.
+    runUntil(ballAtShotLine);
+    EXPECT_FALSE(takeSkipInput(state()));
 
     runUntil([this](const GameState&) { return game.readyForDelivery(); });
     game.click();
