@@ -11,6 +11,7 @@
 #include "game/scoring.h"
 #include "game/session.h"
 #include "game/shot_replay.h"
+#include "game/skip.h"
 #include "game/throw.h"
 #include "game/tick.h"
 #include "game/user_files.h"
@@ -39,4 +40,5 @@ struct GameState {
     PinsetterState pinsetter;
     TitleState title;
     ShotReplayState replay;
+    SkipState skip;
 };

@@ -32,6 +32,8 @@ struct InputState {
     // place of reading the pointer and warping it back to the screen centre.
     int32_t mouseDeltaX = 0;
     int32_t mouseDeltaY = 0;
+    // Presses of a button that only ever skips ahead (a gamepad's A), up to 255.
+    uint8_t skipButtonPresses = 0;
 };
 
 enum class MouseButton { Left, Right };

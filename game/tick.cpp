@@ -8,6 +8,7 @@
 #include "game/game_state.h"
 #include "game/pinsetter.h"
 #include "game/scoring.h"
+#include "game/skip.h"
 
 namespace {
 constexpr float kTwoPi = 6.2831855f;
@@ -134,5 +135,6 @@ void simulationTick(GameState& state, Assets& assets, Audio& audio)
         advanceHint(state);
     }
     advanceFade(state);
+    endSkipWhenOver(state);
     state.tick.tickCount += 1;
 }

@@ -30,7 +30,7 @@ struct TickState {
 // One 4 ms step of the whole game: input and game logic, music, on the title screen
 // its animation, in a game the periodic block (scoreboard, camera, reaction,
 // pinsetter, fetch watch, physics) every physicsPeriod ticks and the hint animation;
-// then the fade.
+// then the fade, and a skip that is over ends.
 void simulationTick(GameState& state, Assets& assets, Audio& audio);
 
 // The parts of the tick, in the order it runs them.

@@ -10,6 +10,7 @@
 #include "game/pinsetter.h"
 #include "game/players.h"
 #include "game/scoring.h"
+#include "game/skip.h"
 #include "game/tick.h"
 #include "headless/headless_lane.h"
 #include "physics/lane.h"
@@ -25,9 +26,6 @@ constexpr int kFetchTicks = 5000;
 constexpr int kMeterTicks = 5000;
 constexpr int kDeliveryTicks = 40000; // release to recording; a slow ball takes about 1500
 constexpr int kCycleTicks = 40000;    // recording to the next delivery; about 2000
-
-// As the renderer would draw it, without drawing.
-bool reactionModelDrawn(const GameState& state) { return isReaction(bowlerModelShown(bowlerSceneOf(state))); }
 
 bool onOwnSpot(const Pin& pin, size_t index)
 {
@@ -72,14 +70,21 @@ void HeadlessGame::tick()
     simulationTick(state, *assets_, audio_);
     ++ticks_;
     refreshAimAngle(state);
-    if (reactionModelDrawn(state)) playReactionVoiceLine(state, *assets_, audio_);
+    voiceReactionAsIfDrawn(state, *assets_, audio_);
     finishScreenChange(state, *assets_, audio_);
+    if (skipWhenAllowed && skipAllowed(state) && !skipRunning(state) && clickToSkip()) ++skipsTaken_;
 }
 
 void HeadlessGame::click()
 {
     pressMouseButton(state_->input, MouseButton::Left);
     releaseMouseButton(state_->input, MouseButton::Left);
+}
+
+bool HeadlessGame::clickToSkip()
+{
+    click();
+    return takeSkipInput(*state_);
 }
 
 void HeadlessGame::moveMouse(int32_t dx, int32_t dy) { addMouseMotion(state_->input, dx, dy); }

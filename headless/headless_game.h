@@ -53,6 +53,9 @@ public:
     // One tick, then the frame's duties.
     void tick();
     void click();
+    // A click the way the window hands it over: taken for a skip when one is allowed.
+    // True when it was.
+    bool clickToSkip();
     void moveMouse(int32_t dx, int32_t dy);
     void setKey(uint8_t key, bool held);
     // Ticks until the condition holds; false if maxTicks ran out first.
@@ -77,6 +80,10 @@ public:
     int64_t ticks() const { return ticks_; }
     double simulatedSeconds() const;
     const std::string& failure() const { return failure_; }
+    // Sends the skip at the first tick it is allowed and not already running, in every
+    // delivery (so the reaction is skipped too).
+    bool skipWhenAllowed = false;
+    int skipsTaken() const { return skipsTaken_; }
 
 private:
     bool fail(const std::string& what);
@@ -89,6 +96,7 @@ private:
     std::unique_ptr<Assets> assets_;
     std::unique_ptr<GameState> state_;
     int64_t ticks_ = 0;
+    int skipsTaken_ = 0;
     std::string failure_;
 };
 

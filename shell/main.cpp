@@ -9,11 +9,13 @@
 #include "game/flow.h"
 #include "game/frame_view.h"
 #include "game/game_state.h"
+#include "game/skip.h"
 #include "game/tick.h"
 #include "game/user_files.h"
 #include "physics/lane.h"
 #include "render/asset_textures.h"
 #include "shell/frame_cycle.h"
+#include "shell/game_tick.h"
 #include "shell/message_box.h"
 #include "shell/open_display.h"
 #include "shell/tick_thread.h"
@@ -43,7 +45,7 @@ struct Shared {
     GameState state;
 };
 
-void runMainLoop(Shared& shared, Assets& assets, Audio& audio)
+void runMainLoop(Shared& shared, Assets& assets, Audio& audio, TickThread& tick)
 {
     RendererState own;
     auto view = std::make_unique<FrameView>();
@@ -53,6 +55,7 @@ void runMainLoop(Shared& shared, Assets& assets, Audio& audio)
             std::lock_guard guard(shared.lock);
             WindowEvents events;
             pumpWindowEvents(shared.state.input, events);
+            takeSkipInput(shared.state);
             if (events.quit) shared.state.session.quitRequested = 1;
             applyHouseSizeKey(shared.state.input, shared.state.session, shared.state.options);
             active = shared.state.input.windowActive != 0;
@@ -60,6 +63,7 @@ void runMainLoop(Shared& shared, Assets& assets, Audio& audio)
         }
         if (active) drawLockedFrame(shared.lock, shared.state, assets, audio, own, *view);
         presentFrame();
+        tick.framePresented();
     }
 }
 } // namespace
@@ -107,13 +111,14 @@ int main(int, char**)
     state.session.tickStep = 4;
     initPhysicsConstants(state.lane, state.session.tickStep);
 
+    EffectsMutedAudio skipAudio(*audio);
     TickThread tick;
-    tick.start([&shared, &assets, &audio] {
+    tick.startPaced([&shared, &assets, &audio, &skipAudio] {
         std::lock_guard guard(shared->lock);
-        simulationTick(shared->state, *assets, *audio);
+        return runGameTick(shared->state, *assets, *audio, skipAudio);
     });
 
-    runMainLoop(*shared, *assets, *audio);
+    runMainLoop(*shared, *assets, *audio, tick);
 
     {
         std::lock_guard guard(shared->lock);

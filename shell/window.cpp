@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <vector>
 
 namespace {
 struct WindowGlobals {
@@ -18,6 +19,7 @@ struct WindowGlobals {
     bool hasVsync = false;
     std::chrono::steady_clock::duration framePeriod = std::chrono::microseconds(16667);
     std::chrono::steady_clock::time_point nextFrame{};
+    std::vector<SDL_GameController*> gamepads; // opened as they are found, for their A button
 };
 WindowGlobals window;
 
@@ -68,6 +70,25 @@ void setPacing(const SDL_DisplayMode& mode)
 }
 
 // The message boxes name no cause; the terminal gets the one SDL gives.
+// Gamepads are optional: without the subsystem there are none and nothing else changes.
+void openGamepadSupport()
+{
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
+    SDL_GameControllerEventState(SDL_ENABLE);
+}
+
+void closeGamepads()
+{
+    for (SDL_GameController* pad : window.gamepads) SDL_GameControllerClose(pad);
+    window.gamepads.clear();
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void openGamepad(int deviceIndex)
+{
+    if (SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex)) window.gamepads.push_back(pad);
+}
+
 void reportWindowFailure(const char* step)
 {
     std::fprintf(stderr, "kegrush: %s failed: %s\n", step, SDL_GetError());
@@ -133,6 +154,7 @@ bool createGameWindow(const std::string& title, int width, int height, int bits,
     SDL_ShowCursor(SDL_DISABLE);
     SDL_SetRelativeMouseMode(SDL_TRUE);
     setPacing(mode);
+    openGamepadSupport();
 
     int drawableWidth = 0;
     int drawableHeight = 0;
@@ -148,6 +170,7 @@ bool createGameWindow(const std::string& title, int width, int height, int bits,
 
 void destroyGameWindow()
 {
+    closeGamepads();
     SDL_SetRelativeMouseMode(SDL_FALSE);
     SDL_ShowCursor(SDL_ENABLE);
     if (window.renderingContext) {
@@ -254,6 +277,14 @@ bool pumpWindowEvents(InputState& input, WindowEvents& events)
             else releaseMouseButton(input, button);
             break;
         }
+        case SDL_CONTROLLERDEVICEADDED:
+            openGamepad(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            // The A button does one thing only: skip ahead, where the game allows it.
+            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_A && input.skipButtonPresses < 255)
+                ++input.skipButtonPresses;
+            break;
         case SDL_MOUSEMOTION:
             addMouseMotion(input, event.motion.xrel, event.motion.yrel);
             break;

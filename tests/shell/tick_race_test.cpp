@@ -3,7 +3,10 @@
 #include "audio/audio.h"
 #include "game/assets.h"
 #include "game/game_state.h"
+#include "game/skip.h"
 #include "game/tick.h"
+#include "headless/headless_game.h"
+#include "shell/game_tick.h"
 #include "shell/tick_thread.h"
 
 #include <gtest/gtest.h>
@@ -43,5 +46,45 @@ TEST(TickRace, TickAndSnapshotsShareStateThroughTheLock)
     tick.stop();
     EXPECT_GT(frames, 100);
     EXPECT_GT(lastTick, 300) << "about 750 ticks are due in 3 s";
+}
+
+// Skipping: the tick thread runs back to back and stands aside for frames while the
+// main thread feeds clicks in, takes them for skips and copies the state.
+TEST(TickRace, SkippedDeliveryWithFramesThroughTheLock)
+{
+    using namespace std::chrono_literals;
+    SilentAudio audio;
+    EffectsMutedAudio muted(audio);
+    HeadlessGame game(audio, 3);
+    ASSERT_TRUE(game.startGame() && game.throwBall({10, 8, 1, 20})) << game.failure();
+    std::mutex lock;
+    GameState& state = game.state();
+
+    TickThread tick;
+    tick.startPaced([&] {
+        std::lock_guard guard(lock);
+        return runGameTick(state, game.assets(), audio, muted);
+    });
+    auto frame = std::make_unique<GameState>();
+    int skips = 0;
+    bool ready = false;
+    for (int frames = 0; frames < 20000 && !ready; ++frames) {
+        {
+            std::lock_guard guard(lock);
+            if (skipAllowed(state) && !skipRunning(state)) {
+                pressMouseButton(state.input, MouseButton::Left);
+                releaseMouseButton(state.input, MouseButton::Left);
+                if (takeSkipInput(state)) ++skips;
+            }
+            *frame = state;
+            ready = game.readyForDelivery();
+        }
+        tick.framePresented();
+        std::this_thread::sleep_for(2ms);
+    }
+    tick.stop();
+    EXPECT_TRUE(ready);
+    EXPECT_GE(skips, 2); // before the reaction and during it
+    EXPECT_EQ(frame->delivery.fetchStarted, 0);
 }
 } // namespace

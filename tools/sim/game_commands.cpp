@@ -194,11 +194,12 @@ int runScore(const std::vector<std::string>& scoreTokens)
 
 double rounded(float value) { return std::round(static_cast<double>(value) * 10000.0) / 10000.0; }
 
-int runGame(uint32_t gameSeed, const std::string& gameStrategy, int playerCount)
+int runGame(uint32_t gameSeed, const std::string& gameStrategy, int playerCount, bool skip)
 {
     const std::optional<Strategy> strategy = strategyNamed(gameStrategy);
     SilentAudio audio;
     HeadlessGame game(audio, gameSeed, playerCount);
+    game.skipWhenAllowed = skip;
     AutoPlayer player(*strategy, gameSeed);
     if (!game.startGame()) {
         std::cerr << "kegrush-sim game: " << game.failure() << '\n';
@@ -262,13 +263,17 @@ GameCommands addGameCommands(CLI::App& app)
         ->check(CLI::IsMember({"random", "straight", "pocket"}));
     commands.game->add_option("--players", commands.options->players, "how many players take turns, 1..4")
         ->check(CLI::Range(1, 4));
+    commands.game->add_flag("--skip", commands.options->skip,
+                            "skip ahead in every delivery once the ball reaches the pins, as a player may");
     return commands;
 }
 
 int runGameCommands(const GameCommands& commands)
 {
     if (commands.score->parsed()) return runScore(commands.options->scoreTokens);
-    if (commands.game->parsed())
-        return runGame(commands.options->seed, commands.options->strategy, commands.options->players);
+    if (commands.game->parsed()) {
+        const GameCommandOptions& o = *commands.options;
+        return runGame(o.seed, o.strategy, o.players, o.skip);
+    }
     return -1;
 }

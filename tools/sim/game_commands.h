@@ -8,13 +8,14 @@ namespace CLI {
 class App;
 }
 
-// `score TOKEN...` and `game [--seed N] [--strategy S] [--players N]`: whole games through the real
+// `score TOKEN...` and `game [--seed N] [--strategy S] [--players N] [--skip]`: whole games through the real
 // game logic on simulated time. Each adds its subcommand; `run` gives the exit status.
 struct GameCommandOptions {
     std::vector<std::string> scoreTokens;
     uint32_t seed = 1;
     std::string strategy = "pocket";
     int players = 1;
+    bool skip = false; // the player skips ahead in every delivery: the output stays the same
 };
 struct GameCommands {
     CLI::App* score = nullptr;

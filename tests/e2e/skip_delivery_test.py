@@ -1,0 +1,110 @@
+"""Skipping ahead in the real game, in a real window: three deliveries, each skipped
+with a click once the ball is among the pins and then with Space taps through the
+reaction. Each time the lane must come back ready with the fetch hint, and the hint
+must stay up: a skip taken for the next delivery's "get ball" click would hide it. The
+first delivery's mark must be on the sheet, and a fetch click afterwards must still
+start the next delivery. The hints and the sheet are the delivery test's stand-ins."""
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(__file__))
+import gamekit  # noqa: E402
+from gamekit import GameFolder, close_and_wait, find_window, start_game, wait_drawn
+import scenekit as sk
+from render_delivery_test import HINT_AT, HINTS, Run, mark_value, prepare
+from render_menus_test import Player, main_button
+
+DELIVERIES = 3
+AMONG_THE_PINS = 4.5  # seconds after the release: the run-up and the roll take about 3
+LONGEST_DELIVERY = 60.0
+
+
+def click():
+    subprocess.run(["xdotool", "click", "1"], check=True)
+
+
+def tap_space():
+    subprocess.run(["xdotool", "keydown", "space"], check=True)
+    time.sleep(0.05)
+    subprocess.run(["xdotool", "keyup", "space"], check=True)
+
+
+def hint_shown(n):
+    return sk.close(sk.grab_screen().at(*HINT_AT), HINTS[n], 8)
+
+
+def wait_for(condition, timeout):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        if condition():
+            return True
+        time.sleep(0.05)
+    return False
+
+
+def throw():
+    click()  # the fetch
+    time.sleep(2.5)
+    subprocess.run(["xdotool", "mousemove_relative", "--", "-10", "0"], check=True)
+    time.sleep(0.8)
+    for pause in (0.5, 0.45, 0.3):
+        click()
+        time.sleep(pause)
+    click()  # the release
+
+
+def skipped_delivery(run, n):
+    throw()
+    time.sleep(AMONG_THE_PINS)
+    click()  # the skip
+    end = time.monotonic() + LONGEST_DELIVERY
+    while time.monotonic() < end and not hint_shown(1):
+        tap_space()  # the reaction's own skip, and nothing once the lane is ready
+        time.sleep(0.3)
+    if not run.check(hint_shown(1), "delivery %d: the lane never came back ready" % n):
+        return False
+    time.sleep(1.5)
+    return run.check(hint_shown(1), "delivery %d: the fetch hint went away by itself: a skip became a click" % n)
+
+
+def main():
+    folder = GameFolder(os.environ["KEGRUSH_GAME_DIR"])
+    run = Run(os.environ.get("KEGRUSH_SHOTS") or tempfile.mkdtemp())
+    game = None
+    try:
+        prepare(folder)
+        game = start_game(folder)
+        window = find_window("Kegrush")
+        assert window, "no game window"
+        assert wait_drawn(), "nothing was drawn"
+        time.sleep(2.5)
+        player = Player()
+        player.click_button(main_button(0))  # Play: the ball page
+        time.sleep(3.0)
+        player.click_button((1, -6))  # Play: the game
+        assert wait_for(lambda: hint_shown(1), 20), "the lane was never ready"
+        time.sleep(0.5)
+        for n in range(1, DELIVERIES + 1):
+            if not skipped_delivery(run, n):
+                break
+            if n == 1:
+                first = run.shot("skip-after-first")
+                run.check(mark_value(first, 0) is not None, "no mark for the first ball after skipping it")
+            print("delivery %d skipped" % n, flush=True)
+        click()  # the fetch still works after the skips
+        run.check(wait_for(lambda: hint_shown(2), 10), "the fetch click after the skips did not start a delivery")
+        code, out, err = close_and_wait(window, game)
+        game = None
+        run.check(code == 0, "exit code %s: %s" % (code, err))
+    finally:
+        if game is not None:
+            print(gamekit.stop_game(game))
+        folder.remove()
+    return run.report()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
