@@ -14,11 +14,11 @@ namespace {
 
 constexpr float kCellWidth = 0.7f;
 // Painted at the captions' own size, so their edge and shadow keep their weight: the
-// cell is 1.2 of those units tall and the capitals 0.72, centred in it.
+// cell is 1.2 of those units tall and the capitals 0.84, centred in it.
 constexpr float kArtHeight = 1.2f, kArtWidth = kCellWidth * kArtHeight;
-constexpr float kCap = 0.72f;
+constexpr float kCap = 0.84f;
 // Room either side of the ink for the edge and the shadow.
-constexpr float kSideRoom = 0.1f;
+constexpr float kSideRoom = 0.08f;
 constexpr int kTextureWidth = 32, kTextureHeight = 64;
 constexpr float kPixelsPerUnit = 2.0f * kTextureHeight / kArtHeight;
 
