@@ -1,6 +1,6 @@
 // The letters for names and labels: one picture per character through one quad, in the
 // score sheet's condensed face with the captions' white lettering, so a name reads on
-// the lane, a panel or the sheet alike. The quad is kCellWidth wide and one unit tall,
+// the lane and on a panel alike. The quad is kCellWidth wide and one unit tall,
 // hanging below and right of its origin like the digits; the renderer sets them side by
 // side a cell apart and scales the line to the height it wants.
 #include <algorithm>
@@ -13,8 +13,9 @@ namespace ui {
 namespace {
 
 constexpr float kCellWidth = 0.7f;
-// Painted at the captions' own size, so their edge and shadow keep their weight: the
-// cell is 1.2 of those units tall and the capitals 0.84, centred in it.
+// Painted in the captions' units, so their edge and shadow keep about their weight: the
+// cell is 1.2 of those units tall and the capitals 0.84 (a caption's are 0.72), centred
+// in it, which sets a line close enough to read as words in a monospaced cell.
 constexpr float kArtHeight = 1.2f, kArtWidth = kCellWidth * kArtHeight;
 constexpr float kCap = 0.84f;
 // Room either side of the ink for the edge and the shadow.
