@@ -190,6 +190,24 @@ void addNumbers(Assets& a, std::vector<AssetEntry>& out)
     out.push_back(plain("numberModels[13]", a.numberModels[13], "data/NumberSplit.ms3d"));
 }
 
+// Letters and digits stand for themselves; the marks are spelled out, so every picture
+// has a plain name.
+std::string glyphPicture(char c, const char* suffix)
+{
+    const std::string stem = c == '-' ? "Dash" : c == '%' ? "Percent" : c == '.' ? "Dot" : std::string(1, c);
+    return "Glyph_" + stem + suffix;
+}
+
+void addGlyphs(Assets& a, std::vector<AssetEntry>& out)
+{
+    for (size_t i = 0; i < kGlyphCharacters.size(); ++i) {
+        const char c = kGlyphCharacters[i];
+        out.push_back(retextured(formatted("glyphModels[%d]", static_cast<int>(i)), a.glyphModels[i],
+                                 "data/Glyph.ms3d", "Glyph_A.bmp", glyphPicture(c, ".bmp"), "Glyph_A_Mask.bmp",
+                                 glyphPicture(c, "_Mask.bmp")));
+    }
+}
+
 void loadEntry(const AssetEntry& entry, LoadReporter report, const fs::path& gameFolder)
 {
     // The result is not examined: a missing or damaged file leaves an empty model
@@ -213,6 +231,7 @@ std::vector<AssetEntry> assetManifest(Assets& assets)
     addMouseGraphics(assets, entries);
     addSingleModels(assets, entries);
     addNumbers(assets, entries);
+    addGlyphs(assets, entries);
     return entries;
 }
 

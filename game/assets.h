@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "models/ms3d_model.h"
@@ -90,7 +91,15 @@ struct Assets {
 
     // Scoreboard marks: 0-9 pins, 10 strike, 11 spare, 12 miss, 13 split.
     std::array<Ms3dModel, 14> numberModels;
+
+    // Letters for names and labels, in the order of kGlyphCharacters, all from
+    // data/Glyph.ms3d with their own picture.
+    std::array<Ms3dModel, 39> glyphModels;
 };
+
+// The characters that have a glyph model; a space and anything else draw nothing.
+inline constexpr std::string_view kGlyphCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-%.";
+static_assert(kGlyphCharacters.size() == std::tuple_size_v<decltype(Assets::glyphModels)>);
 
 // One model of the manifest: its name as the game knows it, its file as the game
 // spells it, and the pictures it takes instead of the shared file's.
@@ -103,7 +112,7 @@ struct AssetEntry {
 };
 
 // The fixed models in creation order: the first kEntriesBeforeBalls come before the
-// balls, the number models after them.
+// balls, the number models and then the glyph models after them.
 inline constexpr size_t kEntriesBeforeBalls = 78;
 std::vector<AssetEntry> assetManifest(Assets& assets);
 

@@ -8,6 +8,7 @@
 #include "base/paths.h"
 #include "game/assets.h"
 #include "models/ms3d_model.h"
+#include "render/text.h"
 #include "support/temp_folder.h"
 #include "tests/assetgen/regeneration.h"
 
@@ -30,7 +31,7 @@ const fs::path kData = kGame / "data";
 
 const std::vector<std::string> kInterfaceModels{"Button_Play.ms3d", "MouseCursor.ms3d", "SelectBall.ms3d",
     "TitleScreenOverlay.ms3d", "TitleScreenScroller.ms3d", "ScoreBoard.ms3d", "Number0.ms3d", "NumberStrike.ms3d",
-    "NumberSpare.ms3d", "NumberSplit.ms3d"};
+    "NumberSpare.ms3d", "NumberSplit.ms3d", "Glyph.ms3d"};
 
 // A 24-bit BMP as grey levels (the mean of its channels), top row first.
 struct Picture {
@@ -107,7 +108,8 @@ TEST(InterfaceArt, EveryManifestModelNamesPicturesThatExist)
     // Every swapped-in picture of the interface was among them.
     for (const char* name : {"Button_HouseSize4.bmp", "Button_MusicVolume5.bmp", "MouseGraphic_Inst5_Mask.bmp",
              "MouseGraphic_ButtonDown.bmp", "GameOver_Mask.bmp", "ClickDone.bmp", "HighScores_Mask.bmp",
-             "ScoreBoardNewSize_Gold.bmp", "Number9_Mask.bmp", "NumberGutter.bmp"})
+             "ScoreBoardNewSize_Gold.bmp", "Number9_Mask.bmp", "NumberGutter.bmp", "Glyph_Z.bmp", "Glyph_9_Mask.bmp",
+             "Glyph_Percent_Mask.bmp", "Glyph_Dot.bmp"})
         EXPECT_TRUE(checked.count(name)) << name;
 }
 
@@ -128,6 +130,9 @@ TEST(InterfaceArt, PicturesSharingAMaskStayInsideIt)
     for (int i = 0; i <= 4; ++i) shared[0].pictures.push_back("Button_HouseSize" + std::to_string(i) + ".bmp");
     for (int i = 0; i <= 5; ++i) shared[0].pictures.push_back("Button_MusicVolume" + std::to_string(i) + ".bmp");
     EXPECT_EQ(shared[0].pictures.size(), 18u);
+    // Each glyph has a mask of its own, to the same rule.
+    for (const char* glyph : {"A", "W", "0", "Percent", "Dot"})
+        shared.push_back({std::string("Glyph_") + glyph + "_Mask.bmp", {std::string("Glyph_") + glyph + ".bmp"}});
     for (const Shared& s : shared) {
         auto mask = readBmp(kData / s.mask);
         ASSERT_TRUE(mask) << s.mask;
@@ -191,6 +196,13 @@ TEST(InterfaceArt, ModelsSitWhereTheRendererPutsThem)
         EXPECT_LT(b.maxX, 5.25f) << mark;
         EXPECT_GT(b.minY - 2.2f, -9.0f) << mark;
     }
+    // A glyph fills its cell, one unit tall and a step of text wide, below and right
+    // of the origin.
+    Bounds glyph = boundsOf("Glyph.ms3d");
+    EXPECT_FLOAT_EQ(glyph.minX, 0);
+    EXPECT_FLOAT_EQ(glyph.maxX, kGlyphAdvance);
+    EXPECT_FLOAT_EQ(glyph.minY, -1);
+    EXPECT_FLOAT_EQ(glyph.maxY, 0);
     // The cursor's tip is its origin.
     Bounds cursor = boundsOf("MouseCursor.ms3d");
     EXPECT_FLOAT_EQ(cursor.minX, 0);
@@ -215,7 +227,7 @@ TEST(InterfaceArt, EveryQuadFacesTheCamera)
 
 TEST(InterfaceArt, GeneratingAgainGivesTheSameBytes)
 {
-    expectSameBytesAsTheBuild(generateInterface, kData, 90u);
+    expectSameBytesAsTheBuild(generateInterface, kData, 160u);
 }
 
 } // namespace

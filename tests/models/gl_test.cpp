@@ -394,7 +394,7 @@ TEST_F(Gl, TexturePassLeavesMissingPicturesUntextured)
     writePicture("button_play.bmp", solid(2, 2, {9, 9, 9}));
     writePicture("Ball0000.bmp", solid(2, 2, {9, 9, 9}));
     writePicture("ball0001.bmp", solid(2, 2, {9, 9, 9}));
-    // The last model of the manifest, loaded after the balls.
+    // A model of the manifest loaded after the balls.
     folder.write("data/NumberSplit.ms3d", ms3d::writeFile(square(1, "NumberSplit.bmp", "")));
     writePicture("NumberSplit.bmp", solid(2, 2, {9, 9, 9}));
     auto assets = std::make_unique<Assets>();

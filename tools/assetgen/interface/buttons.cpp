@@ -35,14 +35,6 @@ Art badge(Rgb base)
     return art;
 }
 
-// White lettering with a dark edge and a small shadow, readable on any face.
-void letter(Art& art, const Sdf& shape, Rgb base)
-{
-    fill(art, shift(grow(shape, 0.05f), 0.03f, 0.06f), base * 0.15f, 0.55f, 0.08f);
-    fill(art, grow(shape, 0.055f), base * 0.25f);
-    fill(art, shape, vertical({1, 1, 1}, {0.93f, 0.95f, 1.0f}, 0.6f, 2.6f));
-}
-
 void label(Art& art, const Fonts& fonts, const std::string& word, Rgb base, float cy = kCentre, float maxCap = 0.72f)
 {
     const float width = 2.62f;
@@ -111,6 +103,13 @@ Art musicVolumeButton(const Fonts& fonts, int step)
 }
 
 } // namespace
+
+void letter(Art& art, const Sdf& shape, Rgb base)
+{
+    fill(art, shift(grow(shape, 0.05f), 0.03f, 0.06f), base * 0.15f, 0.55f, 0.08f);
+    fill(art, grow(shape, 0.055f), base * 0.25f);
+    fill(art, shape, vertical({1, 1, 1}, {0.93f, 0.95f, 1.0f}, 0.6f, 2.6f));
+}
 
 void writeButtons(DataWriter& out, const Fonts& fonts)
 {

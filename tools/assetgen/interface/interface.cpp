@@ -15,6 +15,7 @@ bool generateInterface(const std::filesystem::path& gameFolder)
         ui::writePanels(out, fonts);
         ui::writeTitleArt(out, fonts);
         ui::writeScoreSheet(out, fonts);
+        ui::writeGlyphs(out, fonts);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "assetgen: %s\n", error.what());
         return false;
