@@ -95,6 +95,7 @@ void newGame(GameState& state)
     state.tick.physicsPeriod = 1;
     score.marks.fill(-1);
     resetPlayerSheets(state.players);
+    state.practice = PracticeState{};
     state.throwing.throwPhase = ThrowPositioning;
     state.cameraMotion.cameraPitch = 15;
     invalidateShots(state);

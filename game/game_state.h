@@ -8,6 +8,7 @@
 #include "game/menus.h"
 #include "game/pinsetter.h"
 #include "game/players.h"
+#include "game/practice.h"
 #include "game/scoring.h"
 #include "game/session.h"
 #include "game/shot_replay.h"
@@ -36,6 +37,7 @@ struct GameState {
     ControlState controls;
     ScoreSheet score; // the sheet of the player bowling
     PlayersState players;
+    PracticeState practice;
     CameraMotion cameraMotion;
     PinsetterState pinsetter;
     TitleState title;

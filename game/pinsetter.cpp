@@ -101,7 +101,7 @@ void fullClearStep(GameState& state, Audio& audio)
     case FullClearBackToRest: sweeperMove(state, SweepMove::BackToRest, 0, audio); break;
     case FullClearSetRack:
         state.pinsetter.setterState = SetterSetPins;
-        placePins(state.lane, state.random, kFreshRackHeight, 1);
+        setNextRack(state, kFreshRackHeight);
         state.delivery.sweepStep += 1;
         break;
     case FullClearRaise: sweeperMove(state, SweepMove::Raise, 0, audio); break;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "game/flow.h"
+#include "game/game_state.h"
+#include "game/pinsetter.h"
 #include "game/scoring.h"
 
 namespace {
@@ -48,9 +51,9 @@ std::vector<PracticeLeave> practiceLeaves()
     return leaves;
 }
 
-void setPracticeLeave(LaneState& lane, RandomGenerator& random, uint16_t pins)
+void setPracticeLeave(LaneState& lane, RandomGenerator& random, uint16_t pins, float height)
 {
-    placePins(lane, random, lane::kPinDeckY, 1);
+    placePins(lane, random, height, 1);
     for (size_t i = 0; i < lane.pins.size(); ++i)
         if ((pins & (1u << i)) == 0) lane.pins[i].inPlay = 0;
 }
@@ -61,5 +64,33 @@ void countPracticeThrow(PracticeTally& tally, uint16_t standingAfter)
         ++tally.made;
     } else {
         ++tally.missed;
+    }
+}
+
+void beginPractice(GameState& state, uint16_t leave)
+{
+    newGame(state);
+    state.practice = PracticeState{};
+    state.practice.active = 1;
+    state.practice.leave = leave;
+    setNextRack(state, kFreshRackHeight);
+}
+
+void recordPracticeThrow(GameState& state)
+{
+    PracticeState& practice = state.practice;
+    const uint16_t standing = standingPinsMask(state);
+    countPracticeThrow(practice.tally, standing);
+    practice.lastMade = standing == 0 ? 1 : 0;
+    state.score.ballCleared = standing == 0 ? 1 : 0;
+    state.delivery.settleCounter = kFullClearCycle;
+}
+
+void setNextRack(GameState& state, float height)
+{
+    if (state.practice.active == 1) {
+        setPracticeLeave(state.lane, state.random, state.practice.leave, height);
+    } else {
+        placePins(state.lane, state.random, height, 1);
     }
 }

@@ -190,6 +190,10 @@ void recordDelivery(GameState& state, Audio&)
     DeliveryState& delivery = state.delivery;
     const int16_t d = countPinsDown(state.lane);
     const int i = delivery.ballIndex;
+    if (state.practice.active == 1) {
+        recordPracticeThrow(state);
+        return;
+    }
     if (i < 0 || i > kLastSlot) return; // no slot left: the game is over
 
     score.marks[i] = markFor(score.marks, i, d);

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <set>
 
+#include "audio/audio.h"
+#include "game/flow.h"
 #include "game/practice.h"
+#include "headless/headless_game.h"
 #include "game/scoring.h"
 #include "physics/step.h"
 
@@ -87,5 +90,49 @@ TEST(PracticeTally, ADeckClearedIsMadeAnythingStandingIsMissed)
     for (int standing : {0, 1 << 9, 0, 0x3ff}) countPracticeThrow(tally, static_cast<uint16_t>(standing));
     EXPECT_EQ(tally.made, 2);
     EXPECT_EQ(tally.missed, 2);
+}
+} // namespace
+
+namespace {
+// A session at the 10-pin through the real cycle: every throw is counted, the deck is
+// set to the leave again, and nothing reaches the score sheet or the table.
+TEST(PracticeSession, EveryThrowIsCountedAndTheLeaveIsSetAgain)
+{
+    SilentAudio audio;
+    HeadlessGame game(audio, 5);
+    ASSERT_TRUE(game.startGame()) << game.failure();
+    const uint16_t tenPin = 1u << 9;
+    beginPractice(game.state(), tenPin);
+    const HighScoreTable tableBefore = game.state().highScores;
+
+    AutoPlayer player(Strategy::Random, 5);
+    int made = 0;
+    for (int throwNumber = 1; throwNumber <= 6; ++throwNumber) {
+        ASSERT_TRUE(game.readyForDelivery());
+        EXPECT_EQ(inPlayMask(game.state()), tenPin) << "throw " << throwNumber;
+        const std::optional<DeliveryReport> report = game.playDelivery(player.nextThrow(game.state()));
+        ASSERT_TRUE(report) << game.failure();
+        const PracticeState& practice = game.state().practice;
+        if (report->standingMask == 0) ++made;
+        EXPECT_EQ(practice.tally.made, made);
+        EXPECT_EQ(practice.tally.made + practice.tally.missed, throwNumber);
+        EXPECT_TRUE(report->fullClear);
+        EXPECT_TRUE(report->readyAgain);
+        EXPECT_EQ(report->inPlayWhenReady, tenPin);
+        EXPECT_TRUE(report->pinsOnSpots);
+    }
+    for (int16_t mark : game.state().score.marks) EXPECT_EQ(mark, -1);
+    EXPECT_EQ(game.state().delivery.gameComplete, 0);
+    EXPECT_EQ(game.state().highScores.highScoreTotals, tableBefore.highScoreTotals);
+}
+
+TEST(PracticeSession, ANewGameAfterPracticeIsAGameAgain)
+{
+    GameState state;
+    beginPractice(state, 1u << 6);
+    ASSERT_EQ(state.practice.active, 1);
+    newGame(state);
+    EXPECT_EQ(state.practice.active, 0);
+    EXPECT_EQ(inPlayMask(state), 0x3ff);
 }
 } // namespace
