@@ -7,16 +7,13 @@
 #include "game/shot_replay.h"
 
 namespace {
-constexpr int16_t kStrikeMark = 10;
-constexpr int16_t kSpareMark = 11;
-
 bool tenthComplete(const std::array<int16_t, kDeliveries>& marks)
 {
-    const int16_t first = marks[18];
-    const int16_t second = marks[19];
+    const int16_t first = marks[kTenthFrameFirstSlot];
+    const int16_t second = marks[kTenthFrameFirstSlot + 1];
     if (first == -1 || second == -1) return false;
     const bool bonusBall = first == kStrikeMark || second == kStrikeMark || second == kSpareMark;
-    return !bonusBall || marks[20] != -1;
+    return !bonusBall || marks[kLastSlot] != -1;
 }
 } // namespace
 

@@ -14,12 +14,6 @@
 #include "physics/lane.h"
 
 namespace {
-constexpr int16_t kStrike = 10;
-constexpr int16_t kSpare = 11;
-constexpr int16_t kMiss = 12;
-constexpr int kTenthFirst = 18;
-constexpr int kLastSlot = 20;
-
 constexpr uint16_t pinsMask(std::initializer_list<int> pinNumbers)
 {
     uint16_t mask = 0;
@@ -37,28 +31,28 @@ constexpr std::array<uint16_t, 23> kSplitLeaves{
     pinsMask({4, 6}),         pinsMask({4, 8, 10}),     pinsMask({6, 7, 9}),
 };
 
-bool strikeOrSpare(int16_t code) { return code == kStrike || code == kSpare; }
+bool strikeOrSpare(int16_t code) { return code == kStrikeMark || code == kSpareMark; }
 
 // The mark of slot i for d pins down on the deck now (cumulative on this rack).
 int16_t markFor(const std::array<int16_t, kDeliveries>& marks, int i, int16_t d)
 {
-    if (i < kTenthFirst && i % 2 == 1) {
+    if (i < kTenthFrameFirstSlot && i % 2 == 1) {
         const int16_t added = static_cast<int16_t>(d - markPins(marks[i - 1]));
-        if (d == 10) return kSpare;
-        return added == 0 ? kMiss : added;
+        if (d == 10) return kSpareMark;
+        return added == 0 ? kMissMark : added;
     }
     if (i == 19) {
         const int16_t first = marks[18];
-        if (d == 10) return first == kStrike ? kStrike : kSpare;
-        if (d - markPins(first) == 0 && first < 10) return kMiss;
-        if (first == kStrike) return d;
+        if (d == 10) return first == kStrikeMark ? kStrikeMark : kSpareMark;
+        if (d - markPins(first) == 0 && first < 10) return kMissMark;
+        if (first == kStrikeMark) return d;
         return static_cast<int16_t>(d - markPins(first));
     }
     if (i == kLastSlot) {
         const int16_t m = marks[19];
-        if (d == 10 && !strikeOrSpare(m)) return kSpare;
-        if ((d == 0 || d - markPins(m) == 0) && !strikeOrSpare(m)) return kMiss;
-        if (d == 10) return kStrike;
+        if (d == 10 && !strikeOrSpare(m)) return kSpareMark;
+        if ((d == 0 || d - markPins(m) == 0) && !strikeOrSpare(m)) return kMissMark;
+        if (d == 10) return kStrikeMark;
         if (!strikeOrSpare(m)) return static_cast<int16_t>(d - markPins(m));
         return d;
     }
@@ -68,8 +62,8 @@ int16_t markFor(const std::array<int16_t, kDeliveries>& marks, int i, int16_t d)
 // The delivery was bowled at a fresh rack.
 bool firstOnRack(const std::array<int16_t, kDeliveries>& marks, int i)
 {
-    if (i < kTenthFirst) return i % 2 == 0;
-    if (i == kTenthFirst) return true;
+    if (i < kTenthFrameFirstSlot) return i % 2 == 0;
+    if (i == kTenthFrameFirstSlot) return true;
     return strikeOrSpare(marks[i - 1]);
 }
 
@@ -79,12 +73,12 @@ int frameValue(const GameState& state, int f)
     const int16_t first = marks[2 * f];
     const int16_t second = marks[2 * f + 1];
     if (first == -1) return -1;
-    if (first == kStrike) {
+    if (first == kStrikeMark) {
         const int16_t bonus = sumNextDeliveries(state, 2 * f + 1, 2);
         return bonus == -1 ? -1 : 10 + bonus;
     }
     if (second == -1) return -1;
-    if (second == kSpare) {
+    if (second == kSpareMark) {
         const int16_t bonus = sumNextDeliveries(state, 2 * f + 2, 1);
         return bonus == -1 ? -1 : 10 + bonus;
     }
@@ -95,7 +89,7 @@ int frameValue(const GameState& state, int f)
 // tenth once its two or three balls are in; the turn then passes (see passTurn).
 bool frameOver(const GameState& state, int slot)
 {
-    if (slot < kTenthFirst) return slot % 2 == 1 || state.score.marks[static_cast<size_t>(slot)] == kStrike;
+    if (slot < kTenthFrameFirstSlot) return slot % 2 == 1 || state.score.marks[static_cast<size_t>(slot)] == kStrikeMark;
     return sheetComplete(state.score);
 }
 
@@ -127,7 +121,7 @@ int voiceLineFor(GameState& state, bool excitement)
 int16_t markPins(int16_t code)
 {
     if (code >= 0 && code <= 9) return code;
-    if (code == kStrike || code == kSpare) return 10;
+    if (code == kStrikeMark || code == kSpareMark) return 10;
     return 0;
 }
 
@@ -138,8 +132,8 @@ int16_t sumNextDeliveries(const GameState& state, int start, int count)
     int sum = 0;
     for (int j = start; j <= kLastSlot && taken < count; ++j) {
         const int16_t code = marks[j];
-        if (code < 0 || code > kMiss) continue;
-        sum += code == kSpare ? 10 - marks[j - 1] : markPins(code);
+        if (code < 0 || code > kMissMark) continue;
+        sum += code == kSpareMark ? 10 - marks[j - 1] : markPins(code);
         ++taken;
     }
     return taken < count ? -1 : static_cast<int16_t>(sum);
@@ -151,8 +145,8 @@ void computeFrameTotals(GameState& state)
     std::array<int, kFrames> values{};
     for (int f = 0; f < 9; ++f) values[f] = frameValue(state, f);
 
-    const bool tenthHasBonus = score.marks[18] == kStrike || strikeOrSpare(score.marks[19]);
-    const int16_t tenth = sumNextDeliveries(state, kTenthFirst, tenthHasBonus ? 3 : 2);
+    const bool tenthHasBonus = score.marks[18] == kStrikeMark || strikeOrSpare(score.marks[19]);
+    const int16_t tenth = sumNextDeliveries(state, kTenthFrameFirstSlot, tenthHasBonus ? 3 : 2);
     values[9] = tenth;
 
     // Running sums up to the first frame not yet known; it and all later ones stay -1.
@@ -200,7 +194,7 @@ void recordDelivery(GameState& state, Audio&)
     if (firstOnRack(score.marks, i) && d > 1 && d < 10 && isSplitLeave(standingPinsMask(state)))
         score.splitFlags[i] = 1;
 
-    if (d == 10 && i < kTenthFirst && i % 2 == 0) delivery.ballIndex += 1; // a strike skips the frame's second slot
+    if (d == 10 && i < kTenthFrameFirstSlot && i % 2 == 0) delivery.ballIndex += 1; // a strike skips the frame's second slot
     score.ballCleared = d == 10 ? 1 : 0;
     computeFrameTotals(state);
     delivery.settleCounter = freshRackFollows(state, i, d) ? kFullClearCycle : kKeepStandingCycle;

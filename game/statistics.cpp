@@ -26,11 +26,6 @@
 // damage: the file is refused whole.
 
 namespace {
-constexpr int16_t kStrike = 10;
-constexpr int16_t kSpare = 11;
-constexpr int16_t kMiss = 12;
-constexpr int kTenthFirst = 18;
-constexpr int kLastSlot = 20;
 constexpr int32_t kPerfectGame = 300;
 
 constexpr char kMagic[] = "KGST";
@@ -80,22 +75,22 @@ struct Rack {
 std::vector<Rack> racksOf(const std::array<int16_t, kDeliveries>& marks)
 {
     std::vector<Rack> racks;
-    for (int f = 0; f < kFrames - 1; ++f) racks.push_back({2 * f, marks[2 * f] == kStrike ? -1 : 2 * f + 1});
-    if (marks[kTenthFirst] != kStrike) {
-        racks.push_back({kTenthFirst, kTenthFirst + 1});
-        if (marks[kTenthFirst + 1] == kSpare) racks.push_back({kLastSlot, -1});
-    } else if (marks[kTenthFirst + 1] == kStrike) {
-        racks.push_back({kTenthFirst, -1});
-        racks.push_back({kTenthFirst + 1, -1});
+    for (int f = 0; f < kFrames - 1; ++f) racks.push_back({2 * f, marks[2 * f] == kStrikeMark ? -1 : 2 * f + 1});
+    if (marks[kTenthFrameFirstSlot] != kStrikeMark) {
+        racks.push_back({kTenthFrameFirstSlot, kTenthFrameFirstSlot + 1});
+        if (marks[kTenthFrameFirstSlot + 1] == kSpareMark) racks.push_back({kLastSlot, -1});
+    } else if (marks[kTenthFrameFirstSlot + 1] == kStrikeMark) {
+        racks.push_back({kTenthFrameFirstSlot, -1});
+        racks.push_back({kTenthFrameFirstSlot + 1, -1});
         racks.push_back({kLastSlot, -1});
     } else {
-        racks.push_back({kTenthFirst, -1});
-        racks.push_back({kTenthFirst + 1, kLastSlot});
+        racks.push_back({kTenthFrameFirstSlot, -1});
+        racks.push_back({kTenthFrameFirstSlot + 1, kLastSlot});
     }
     return racks;
 }
 
-bool bowled(int16_t code) { return code >= 0 && code <= kMiss; }
+bool bowled(int16_t code) { return code >= 0 && code <= kMissMark; }
 
 // One game's figures as a record of a single game, to be added to the name's.
 PlayerStatistics figuresOf(const ScoreSheet& sheet, const GutterBalls* gutters)
@@ -110,12 +105,12 @@ PlayerStatistics figuresOf(const ScoreSheet& sheet, const GutterBalls* gutters)
         const int16_t first = marks[rack.first];
         game.strikeChances += 1;
         game.firstBallPins += markPins(first);
-        if (first == kStrike) {
+        if (first == kStrikeMark) {
             game.strikes += 1;
             continue;
         }
         if (rack.second < 0 || !bowled(marks[rack.second])) continue;
-        const bool converted = marks[rack.second] == kSpare;
+        const bool converted = marks[rack.second] == kSpareMark;
         const bool split = sheet.splitFlags[rack.first] == 1;
         game.spareChances += 1;
         game.spareConversions += converted ? 1 : 0;
@@ -123,7 +118,7 @@ PlayerStatistics figuresOf(const ScoreSheet& sheet, const GutterBalls* gutters)
         game.splitConversions += split && converted ? 1 : 0;
     }
     for (int i = 0; i < kDeliveries; ++i) {
-        const bool gutter = gutters ? gutters->inGutter[i] && bowled(marks[i]) : marks[i] == 0 || marks[i] == kMiss;
+        const bool gutter = gutters ? gutters->inGutter[i] && bowled(marks[i]) : marks[i] == 0 || marks[i] == kMissMark;
         game.gutterBalls += gutter ? 1 : 0;
     }
     return game;

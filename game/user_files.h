@@ -17,6 +17,14 @@ inline constexpr int kHighScoreEntries = 5;
 inline constexpr int kDeliveries = 21;
 inline constexpr int kFrames = 10;
 
+// A score sheet's mark codes besides the digits 0..9 of pins down, and its slots: two
+// per frame, the tenth frame's three from slot 18 on.
+inline constexpr int16_t kStrikeMark = 10;
+inline constexpr int16_t kSpareMark = 11;
+inline constexpr int16_t kMissMark = 12;
+inline constexpr int kTenthFrameFirstSlot = 18;
+inline constexpr int kLastSlot = 20;
+
 // The five best games, each a complete score sheet. Marks: 0..9 pins, 10 strike,
 // 11 spare, 12 miss, -1 not bowled. Splits: 1 when the delivery left a split, else -1.
 // Each row's player name, empty when it has none, is kept in a file of its own so

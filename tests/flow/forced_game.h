@@ -1,9 +1,13 @@
 #pragma once
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "audio/audio.h"
+#include "game/flow.h"
 #include "game/game_state.h"
+#include "game/pinsetter.h"
 #include "game/scoring.h"
 #include "headless/headless_game.h"
 #include "physics/lane.h"
@@ -36,4 +40,23 @@ inline uint16_t standingAfter(const std::string& token, uint16_t standing)
         }
     }
     return standing;
+}
+
+// Records the deliveries one by one on a deck set by hand, servicing the rack the
+// way the chosen sweep cycle would.
+inline GameState recordByHand(const std::string& deliveries)
+{
+    auto state = std::make_unique<GameState>();
+    SilentAudio audio;
+    newGame(*state);
+    placePins(state->lane, state->random, lane::kPinDeckY, 1);
+    for (const std::string& token : tokensOf(deliveries)) {
+        const uint16_t standing = standingAfter(token, standingPinsMask(*state));
+        for (int i = 0; i < 10; ++i)
+            if ((standing & (1u << i)) == 0) state->lane.pins[static_cast<size_t>(i)].inPlay = 0;
+        recordDelivery(*state, audio);
+        const int16_t fresh = state->delivery.settleCounter == kFullClearCycle ? 1 : 0;
+        placePins(state->lane, state->random, lane::kPinDeckY, fresh);
+    }
+    return *state;
 }

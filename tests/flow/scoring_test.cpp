@@ -64,25 +64,6 @@ std::vector<ScoreCase> cases()
     };
 }
 
-// Records the deliveries one by one on a deck set by hand, servicing the rack the
-// way the chosen sweep cycle would.
-GameState recordByHand(const std::string& deliveries)
-{
-    auto state = std::make_unique<GameState>();
-    SilentAudio audio;
-    newGame(*state);
-    placePins(state->lane, state->random, lane::kPinDeckY, 1);
-    for (const std::string& token : tokensOf(deliveries)) {
-        const uint16_t standing = standingAfter(token, standingPinsMask(*state));
-        for (int i = 0; i < 10; ++i)
-            if ((standing & (1u << i)) == 0) state->lane.pins[static_cast<size_t>(i)].inPlay = 0;
-        recordDelivery(*state, audio);
-        const int16_t fresh = state->delivery.settleCounter == kFullClearCycle ? 1 : 0;
-        placePins(state->lane, state->random, lane::kPinDeckY, fresh);
-    }
-    return *state;
-}
-
 void expectSheet(const ScoreCase& c, const GameState& state)
 {
     for (auto [slot, code] : c.marks) EXPECT_EQ(state.score.marks[static_cast<size_t>(slot)], code) << "slot " << slot;

@@ -26,22 +26,7 @@ const std::string kNineOpenFrames = repeat("0", 18);
 
 // The sheet the game writes for these deliveries ("7": seven more pins fall;
 // "L7,10": exactly these stand afterwards), the rack serviced as the sweep would.
-ScoreSheet sheetOf(const std::string& deliveries)
-{
-    auto state = std::make_unique<GameState>();
-    SilentAudio audio;
-    newGame(*state);
-    placePins(state->lane, state->random, lane::kPinDeckY, 1);
-    for (const std::string& token : tokensOf(deliveries)) {
-        const uint16_t standing = standingAfter(token, standingPinsMask(*state));
-        for (int i = 0; i < 10; ++i)
-            if ((standing & (1u << i)) == 0) state->lane.pins[static_cast<size_t>(i)].inPlay = 0;
-        recordDelivery(*state, audio);
-        const int16_t fresh = state->delivery.settleCounter == kFullClearCycle ? 1 : 0;
-        placePins(state->lane, state->random, lane::kPinDeckY, fresh);
-    }
-    return state->score;
-}
+ScoreSheet sheetOf(const std::string& deliveries) { return recordByHand(deliveries).score; }
 
 // A finished game of `total` pins, all in the first two frames' first balls.
 ScoreSheet gameOf(int total)
