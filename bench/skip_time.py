@@ -10,13 +10,13 @@ reaction). Run it on an X server, for example:
 The figures are seconds per delivery."""
 import os
 import statistics
-import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 import gamekit  # noqa: E402
 import scenekit as sk  # noqa: E402
+from playkit import click, tap, throw_from_ready, wait_until  # noqa: E402
 from render_delivery_test import HINT_AT, HINTS, prepare  # noqa: E402
 from render_menus_test import Player, main_button  # noqa: E402
 
@@ -28,39 +28,16 @@ def fetch_hint_shown():
     return sk.close(sk.grab_screen().at(*HINT_AT), HINTS[1], 8)
 
 
-def wait_until(condition, timeout):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        if condition():
-            return True
-        time.sleep(0.02)
-    return False
 
 
-def click():
-    subprocess.run(["xdotool", "click", "1"], check=True)
 
 
-def tap_space():
-    subprocess.run(["xdotool", "keydown", "space"], check=True)
-    time.sleep(0.03)
-    subprocess.run(["xdotool", "keyup", "space"], check=True)
 
 
-def throw():
-    """The fetch, the positioning, the aim, power and spin meters; returns at the release."""
-    click()
-    time.sleep(2.5)  # the fetch animation
-    subprocess.run(["xdotool", "mousemove_relative", "--", "-10", "0"], check=True)
-    time.sleep(0.8)
-    for pause in (0.5, 0.45, 0.3):
-        click()
-        time.sleep(pause)
-    click()  # the release
 
 
 def one_delivery(skip):
-    throw()
+    throw_from_ready()
     released = time.monotonic()
     # The hint goes away at the fetch click; it is back once the next delivery is ready.
     next_tap = released
@@ -68,7 +45,7 @@ def one_delivery(skip):
         if fetch_hint_shown():
             return time.monotonic() - released
         if skip and time.monotonic() >= next_tap:
-            tap_space()
+            tap("space", 0.03)
             next_tap = time.monotonic() + TAP_EVERY
         time.sleep(0.02)
     raise AssertionError("the lane never became ready again (skip %s)" % skip)

@@ -95,6 +95,35 @@ def key(name):
     subprocess.run(["xdotool", "keyup", name], check=False)
 
 
+def tap(name, hold=0.05):
+    """A short key press, as a player taps Space to skip ahead."""
+    subprocess.run(["xdotool", "keydown", name], check=False)
+    time.sleep(hold)
+    subprocess.run(["xdotool", "keyup", name], check=False)
+
+
+def wait_until(condition, timeout, poll=0.05):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        if condition():
+            return True
+        time.sleep(poll)
+    return False
+
+
+def throw_from_ready():
+    """From the ready lane: the fetch, the positioning, the aim, power and spin meters;
+    returns at the release click."""
+    click()  # the fetch
+    time.sleep(2.5)
+    move_relative(-10, 0)
+    time.sleep(0.8)
+    for pause in (0.5, 0.45, 0.3):
+        click()
+        time.sleep(pause)
+    click()  # the release
+
+
 def start_a_game(speed=1.0, game=None):
     """From a freshly started game's title: Play, then Play on the ball page, each once
     its menu is at rest. `speed` stretches the waits for slow builds (sanitizers)."""

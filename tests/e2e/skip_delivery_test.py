@@ -5,7 +5,6 @@ must stay up: a skip taken for the next delivery's "get ball" click would hide i
 first delivery's mark must be on the sheet, and a fetch click afterwards must still
 start the next delivery. The hints and the sheet are the delivery test's stand-ins."""
 import os
-import subprocess
 import sys
 import tempfile
 import time
@@ -14,6 +13,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 import gamekit  # noqa: E402
 from gamekit import GameFolder, close_and_wait, find_window, start_game, wait_drawn
 import scenekit as sk
+from playkit import click, tap, throw_from_ready, wait_until
 from render_delivery_test import HINT_AT, HINTS, Run, mark_value, prepare
 from render_menus_test import Player, main_button
 
@@ -22,47 +22,25 @@ AMONG_THE_PINS = 4.5  # seconds after the release: the run-up and the roll take 
 LONGEST_DELIVERY = 60.0
 
 
-def click():
-    subprocess.run(["xdotool", "click", "1"], check=True)
 
 
-def tap_space():
-    subprocess.run(["xdotool", "keydown", "space"], check=True)
-    time.sleep(0.05)
-    subprocess.run(["xdotool", "keyup", "space"], check=True)
 
 
 def hint_shown(n):
     return sk.close(sk.grab_screen().at(*HINT_AT), HINTS[n], 8)
 
 
-def wait_for(condition, timeout):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        if condition():
-            return True
-        time.sleep(0.05)
-    return False
 
 
-def throw():
-    click()  # the fetch
-    time.sleep(2.5)
-    subprocess.run(["xdotool", "mousemove_relative", "--", "-10", "0"], check=True)
-    time.sleep(0.8)
-    for pause in (0.5, 0.45, 0.3):
-        click()
-        time.sleep(pause)
-    click()  # the release
 
 
 def skipped_delivery(run, n):
-    throw()
+    throw_from_ready()
     time.sleep(AMONG_THE_PINS)
     click()  # the skip
     end = time.monotonic() + LONGEST_DELIVERY
     while time.monotonic() < end and not hint_shown(1):
-        tap_space()  # the reaction's own skip, and nothing once the lane is ready
+        tap("space")  # the reaction's own skip, and nothing once the lane is ready
         time.sleep(0.3)
     if not run.check(hint_shown(1), "delivery %d: the lane never came back ready" % n):
         return False
@@ -85,7 +63,7 @@ def main():
         player.click_button(main_button(0))  # Play: the ball page
         time.sleep(3.0)
         player.click_button((1, -6))  # Play: the game
-        assert wait_for(lambda: hint_shown(1), 20), "the lane was never ready"
+        assert wait_until(lambda: hint_shown(1), 20), "the lane was never ready"
         time.sleep(0.5)
         for n in range(1, DELIVERIES + 1):
             if not skipped_delivery(run, n):
@@ -95,7 +73,7 @@ def main():
                 run.check(mark_value(first, 0) is not None, "no mark for the first ball after skipping it")
             print("delivery %d skipped" % n, flush=True)
         click()  # the fetch still works after the skips
-        run.check(wait_for(lambda: hint_shown(2), 10), "the fetch click after the skips did not start a delivery")
+        run.check(wait_until(lambda: hint_shown(2), 10), "the fetch click after the skips did not start a delivery")
         code, out, err = close_and_wait(window, game)
         game = None
         run.check(code == 0, "exit code %s: %s" % (code, err))
