@@ -2,6 +2,7 @@
 
 #include "game/assets.h"
 #include "game/controls.h"
+#include "game/game_statistics.h"
 #include "game/game_state.h"
 #include "game/high_scores.h"
 #include "game/menus.h"
@@ -95,6 +96,7 @@ void newGame(GameState& state)
     state.tick.physicsPeriod = 1;
     score.marks.fill(-1);
     resetPlayerSheets(state.players);
+    resetGameStatistics(state);
     state.throwing.throwPhase = ThrowPositioning;
     state.cameraMotion.cameraPitch = 15;
     invalidateShots(state);
@@ -136,4 +138,5 @@ void gameLogicTick(GameState& state, Assets& assets, Audio& audio)
     handleKeys(state, assets, audio);
     handleClicks(state, assets, audio);
     startPendingReplay(state, assets, audio);
+    recordFinishedGame(state);
 }
