@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "game/players.h"
+#include "game/stats_page.h"
 #include "game/statistics.h"
 
 struct GameState;
@@ -15,6 +16,7 @@ struct StatisticsState {
     std::array<GutterBalls, kMaxPlayers> gutters{};
     int16_t gameRecorded = 0; // the game on the lane has been added to the record
     int16_t unsaved = 0;      // the record changed since it was last handed to the file
+    StatsPageState page;
 };
 
 // A new game: no gutter balls yet, nothing recorded.
