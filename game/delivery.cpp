@@ -1,6 +1,7 @@
 #include "game/delivery.h"
 
 #include "game/assets.h"
+#include "game/game_statistics.h"
 #include "game/game_state.h"
 #include "game/lane_sounds.h"
 #include "game/model_animation.h"
@@ -34,6 +35,7 @@ void stepLane(GameState& state, Audio& audio)
     for (const StepEvent& event : eventsOf(result.events)) {
         playLaneSound(audio, event);
         if (event.kind == StepEventKind::BallHitBackWall) state.delivery.settleCounter = 1;
+        if (event.kind == StepEventKind::BallEnteredGutter) noteGutterBall(state);
     }
     // Before the bowler follows the ball: the record keeps where he stood.
     if (result.shotLineCrossing) {

@@ -2,6 +2,7 @@
 
 #include "game/assets.h"
 #include "game/controls.h"
+#include "game/game_statistics.h"
 #include "game/game_state.h"
 #include "game/high_scores.h"
 #include "game/menus.h"
@@ -96,6 +97,7 @@ void newGame(GameState& state)
     score.marks.fill(-1);
     resetPlayerSheets(state.players);
     state.practice = PracticeState{};
+    resetGameStatistics(state);
     state.throwing.throwPhase = ThrowPositioning;
     state.cameraMotion.cameraPitch = 15;
     invalidateShots(state);
@@ -137,4 +139,5 @@ void gameLogicTick(GameState& state, Assets& assets, Audio& audio)
     handleKeys(state, assets, audio);
     handleClicks(state, assets, audio);
     startPendingReplay(state, assets, audio);
+    recordFinishedGame(state);
 }

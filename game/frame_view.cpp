@@ -5,6 +5,7 @@
 #include "game/game_state.h"
 #include "game/menus.h"
 #include "game/scoring.h"
+#include "game/stats_page.h"
 
 namespace {
 ButtonView buttonView(const MenuButton& button) { return {button.x, button.y, button.grow}; }
@@ -67,6 +68,8 @@ FrameView takeFrameView(const GameState& state)
         view.highScores[i].marks = state.highScores.highScoreMarks[i];
         view.highScores[i].splits = state.highScores.highScoreSplits[i];
     }
+
+    view.statsPage = statsPageView(state);
 
     view.cameraX = state.camera.cameraX;
     view.cameraY = state.camera.cameraY;

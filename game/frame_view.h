@@ -25,6 +25,40 @@ struct ScoreSheetView {
     std::array<int16_t, 21> splits{};
 };
 
+// The high-score page's figures side: the lines already in words, the chart's values.
+inline constexpr int kStatsLines = 10;
+inline constexpr int kStatsChartGames = 10;
+// Where the tab and the arrows stand: the tab in the row of Back, left of it; the
+// arrows either side of the name at the top of the figures. Their areas are their own
+// (the tab wider than tall, the arrows small), not the menus' square; the
+// arrows are the menus' arrow models, 3.25 square, drawn at kStatsArrowSize.
+inline constexpr float kStatsTabGap = 4.0f; // the tab's left edge this far left of Back's
+inline constexpr float kStatsTabWidth = 3.5f;
+inline constexpr float kStatsTabHeight = 1.3f;
+inline constexpr float kStatsTabDrop = 0.975f; // below the top of Back's square
+inline constexpr float kStatsArrowSize = 1.25f;
+inline constexpr float kStatsPreviousX = 0.0f;
+inline constexpr float kStatsNextX = 12.0f;
+inline constexpr float kStatsArrowY = 5.1f;
+
+inline constexpr float kStatsArrowModelSize = 3.25f;
+
+struct StatsLineView {
+    std::array<char, 16> label{}; // zero-terminated, in the glyphs' characters
+    std::array<char, 12> value{};
+};
+struct StatsPageView {
+    int16_t open = 0;
+    float slideX = 0; // the table's rows' slide: the figures come and go with them
+    ButtonView tab, previousName, nextName;
+    int16_t showArrows = 0; // more than one name to choose from
+    std::array<char, 16> name{};
+    int16_t lineCount = 0;
+    std::array<StatsLineView, kStatsLines> lines{};
+    int16_t chartCount = 0; // the last games' totals, oldest first
+    std::array<int16_t, kStatsChartGames> chartTotals{};
+};
+
 struct FrameView {
     // Screens and the fade.
     int16_t onTitle = 1;
@@ -50,6 +84,7 @@ struct FrameView {
     int16_t ballChoice = 0;
     int16_t newHighScoreIndex = -1;
     std::array<ScoreSheetView, 5> highScores{};
+    StatsPageView statsPage;
 
     // Game HUD.
     int16_t hintState = HintNone; // a HintImage

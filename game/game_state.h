@@ -4,6 +4,7 @@
 #include "game/camera.h"
 #include "game/controls.h"
 #include "game/delivery.h"
+#include "game/game_statistics.h"
 #include "game/input.h"
 #include "game/menus.h"
 #include "game/pinsetter.h"
@@ -43,4 +44,5 @@ struct GameState {
     TitleState title;
     ShotReplayState replay;
     SkipState skip;
+    StatisticsState statistics;
 };

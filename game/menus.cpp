@@ -8,6 +8,7 @@
 #include "audio/playlist.h"
 #include "audio/sound_ids.h"
 #include "game/game_state.h"
+#include "game/stats_page.h"
 #include "physics/quaternion.h"
 
 namespace {
@@ -93,6 +94,7 @@ void updateHighScoresPage(GameState& state, float s)
         }
     }
     updateGrow(t.backButton, s);
+    updateStatsTab(state, s);
 }
 
 void updateBallPage(GameState& state, float s)
@@ -250,7 +252,7 @@ void clickBallPage(GameState& state, int ballCount)
 int16_t buttonsOfOpenPage(const ScreenState& t)
 {
     if (t.optionsOpen) return 3;
-    if (t.highScoresOpen) return 1;
+    if (t.highScoresOpen) return kHighScorePageButtons;
     if (t.ballPageOpen) return 4;
     return 4; // the main menu
 }
@@ -307,6 +309,7 @@ void openOptionsPage(GameState& state)
 void openHighScoresPage(GameState& state)
 {
     layoutHighScoresPage(state.title);
+    openStatsTab(state);
     state.screen.pageSlide = kPageSlidingIn;
 }
 
@@ -336,7 +339,7 @@ void titleMenuClick(GameState& state, Audio& audio, int ballCount)
     if (screen.optionsOpen) {
         clickOptionsPage(state, audio);
     } else if (screen.highScoresOpen) {
-        screen.pageSlide = kPageSlidingOut;
+        if (!clickStatsPage(state)) screen.pageSlide = kPageSlidingOut;
     } else if (screen.ballPageOpen) {
         clickBallPage(state, ballCount);
     } else {
@@ -360,6 +363,7 @@ void updateHover(GameState& state, Audio& audio)
         hoverPage(state, {&t.backButton, &t.houseSizeButton, &t.musicVolumeButton}, previous, audio);
     } else if (screen.highScoresOpen) {
         hoverPage(state, {&t.backButton}, previous, audio);
+        hoverStatsPage(state, previous, audio);
     } else if (screen.ballPageOpen) {
         hoverPage(state, {&t.backButton, &t.playButton, &t.leftArrowButton, &t.rightArrowButton}, previous, audio);
     }

@@ -4,6 +4,7 @@
 #include "game/assets.h"
 #include "game/frame_view.h"
 #include "render/render.h"
+#include "render/stats_page.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -100,7 +101,13 @@ void drawOpenPage(const FrameView& view, Assets& assets)
     if (view.optionsOpen == 1) {
         drawOptionsPage(view, assets);
     } else if (view.highScoresOpen == 1) {
-        drawHighScoresPage(view, assets);
+        if (view.statsPage.open == 1) {
+            drawStatsPage(view.statsPage, assets);
+            drawMenuButton(assets.backButtonModel, view.backButton);
+        } else {
+            drawHighScoresPage(view, assets);
+        }
+        drawStatsTab(view.statsPage, assets);
     } else if (view.ballPageOpen == 1) {
         drawBallPage(view, assets);
     }

@@ -9,6 +9,7 @@
 #include "game/flow.h"
 #include "game/frame_view.h"
 #include "game/game_state.h"
+#include "game/statistics.h"
 #include "game/skip.h"
 #include "game/tick.h"
 #include "game/user_files.h"
@@ -26,6 +27,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -45,12 +47,25 @@ struct Shared {
     GameState state;
 };
 
+// stats.dat lives where highscor.dat does: the program's folder, the working one.
+const fs::path kStatisticsFolder = ".";
+
+// The record to write when a finished game changed it, taken under the lock so the
+// write itself happens outside it.
+std::optional<Statistics> takeUnsavedStatistics(GameState& state)
+{
+    if (state.statistics.unsaved == 0) return std::nullopt;
+    state.statistics.unsaved = 0;
+    return state.statistics.record;
+}
+
 void runMainLoop(Shared& shared, Assets& assets, Audio& audio, TickThread& tick)
 {
     RendererState own;
     auto view = std::make_unique<FrameView>();
     for (;;) {
         bool active = true;
+        std::optional<Statistics> unsaved;
         {
             std::lock_guard guard(shared.lock);
             WindowEvents events;
@@ -60,7 +75,9 @@ void runMainLoop(Shared& shared, Assets& assets, Audio& audio, TickThread& tick)
             applyHouseSizeKey(shared.state.input, shared.state.session, shared.state.options);
             active = shared.state.input.windowActive != 0;
             if (shared.state.session.quitRequested) break;
+            unsaved = takeUnsavedStatistics(shared.state);
         }
+        if (unsaved) saveStatistics(kStatisticsFolder, *unsaved);
         if (active) drawLockedFrame(shared.lock, shared.state, assets, audio, own, *view);
         presentFrame();
         tick.framePresented();
@@ -100,6 +117,7 @@ int main(int, char**)
 
     scanMusicFolder(state.music);
     loadHighScores(pathForSpelling(kHighScoreFile), state.highScores);
+    state.statistics.record = loadStatistics(kStatisticsFolder);
     std::unique_ptr<Audio> audio = startAudio(display.settings.soundEnabled == 1);
     loadStartupSounds(*audio, state.music);
 
@@ -124,6 +142,7 @@ int main(int, char**)
         std::lock_guard guard(shared->lock);
         saveHighScores(pathForSpelling(kHighScoreFile), state.highScores);
         saveUserOptions(pathForSpelling(kUserOptionsFile), state.options);
+        if (std::optional<Statistics> unsaved = takeUnsavedStatistics(state)) saveStatistics(kStatisticsFolder, *unsaved);
     }
     tick.stop();
     audio.reset();

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "audio/sound_ids.h"
 #include "game/assets.h"
 #include "game/flow.h"
+#include "game/frame_view.h"
 #include "game/game_state.h"
 #include "game/menus.h"
+#include "game/stats_page.h"
 #include "game/tick.h"
 #include "support/recording_audio.h"
 
@@ -346,6 +349,55 @@ TEST_F(TitleScreen, ClickWhileTheMenuSlidesInReversesIt)
     frame();
     EXPECT_GT(state.title.menuArc[MainQuit], arc);
     EXPECT_EQ(state.screen.mainMenuSlide, 0);
+}
+
+// The high-score page's STATS tab: it turns the page without leaving it, opens on the
+// name that bowled last, the arrows wrap through the names, and practice figures come
+// only with practice.
+TEST_F(TitleScreen, TheStatsTabTurnsTheHighScorePageToEachNamesFigures)
+{
+    Statistics& record = state.statistics.record;
+    for (const char* name : {"ANN", "BEA", "CY"}) {
+        PlayerStatistics player;
+        player.name = name;
+        player.games = 1;
+        record.players.push_back(player);
+    }
+    record.players[1].practiceSpareAttempts = 2;
+    record.players[2].recentTotals = {120, 95};
+    openPage(MainHighScores);
+    const StatsPageState& page = state.statistics.page;
+    auto clickAt = [&](const MenuButton& button, float width, float height) {
+        pointAt(button.x + 0.5f * width, button.y - 0.5f * height);
+        click();
+        pointAway();
+        frame();
+    };
+    auto shownName = [&] { return std::string(takeFrameView(state).statsPage.name.data()); };
+    auto lines = [&] { return takeFrameView(state).statsPage.lineCount; };
+
+    clickAt(page.tab, kStatsTabWidth, kStatsTabHeight);
+    ASSERT_EQ(page.open, 1);
+    EXPECT_EQ(state.screen.highScoresOpen, 1);
+    EXPECT_EQ(state.screen.pageSlide, kPageIdle) << "the tab is not Back";
+    EXPECT_EQ(shownName(), "CY");
+    EXPECT_EQ(lines(), 8) << "no practice, no practice lines";
+    const StatsPageView view = takeFrameView(state).statsPage;
+    EXPECT_EQ(view.chartCount, 2);
+    EXPECT_EQ(view.chartTotals[0], 120);
+    EXPECT_STREQ(view.lines[1].label.data(), "AVERAGE");
+    EXPECT_STREQ(view.lines[1].value.data(), "0.0");
+
+    clickAt(page.nextName, kStatsArrowSize, kStatsArrowSize);
+    EXPECT_EQ(shownName(), "ANN") << "past the last name, the first";
+    clickAt(page.previousName, kStatsArrowSize, kStatsArrowSize);
+    clickAt(page.previousName, kStatsArrowSize, kStatsArrowSize);
+    EXPECT_EQ(shownName(), "BEA");
+    EXPECT_EQ(lines(), 10);
+
+    clickAt(page.tab, kStatsTabWidth, kStatsTabHeight);
+    EXPECT_EQ(page.open, 0);
+    EXPECT_EQ(takeFrameView(state).statsPage.open, 0);
 }
 
 TEST(MenuButton, HitTestIsTheOpenSquareBelowAndRightOfTheCorner)

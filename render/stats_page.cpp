@@ -1,0 +1,177 @@
+#include "render/stats_page.h"
+
+#include "game/assets.h"
+#include "game/frame_view.h"
+#include "render/text.h"
+
+#include <GL/gl.h>
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+namespace {
+struct Colour {
+    float r, g, b, a;
+};
+// The panels' ink and gold (tools/assetgen/interface/panels.cpp), the chart's grid.
+constexpr Colour kInk{0.063f, 0.078f, 0.165f, 0.82f};
+constexpr Colour kChartInk{0.02f, 0.03f, 0.08f, 0.9f};
+constexpr Colour kGold{0.941f, 0.635f, 0.118f, 1.0f};
+constexpr Colour kPaleGold{1.0f, 0.953f, 0.651f, 1.0f};
+constexpr Colour kGrid{0.55f, 0.6f, 0.8f, 0.35f};
+
+constexpr float kTop = 5.6f, kBottom = -6.1f, kLeft = -0.5f, kRight = 13.5f;
+constexpr float kLinesTop = 3.6f, kLineStep = 0.9f, kLineHeight = 0.5f;
+constexpr float kLabelX = 0.3f, kValueRight = 7.4f;
+constexpr float kChartLeft = 8.9f, kChartRight = 13.0f, kChartTop = 2.9f, kChartBottom = -2.9f;
+constexpr float kHighestTotal = 300;
+
+// Flat colour over the title's models: no light, no texture, no depth, blended.
+struct FlatColourScope {
+    FlatColourScope()
+    {
+        glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT | GL_LINE_BIT | GL_POINT_BIT);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    ~FlatColourScope() { glPopAttrib(); }
+    FlatColourScope(const FlatColourScope&) = delete;
+    FlatColourScope& operator=(const FlatColourScope&) = delete;
+};
+
+void colour(const Colour& c) { glColor4f(c.r, c.g, c.b, c.a); }
+
+void fillRect(float x0, float y0, float x1, float y1, const Colour& c)
+{
+    colour(c);
+    glBegin(GL_QUADS);
+    glVertex3f(x0, y0, 0);
+    glVertex3f(x1, y0, 0);
+    glVertex3f(x1, y1, 0);
+    glVertex3f(x0, y1, 0);
+    glEnd();
+}
+
+void outlineRect(float x0, float y0, float x1, float y1, const Colour& c, float width)
+{
+    colour(c);
+    glLineWidth(width);
+    glBegin(GL_LINE_LOOP);
+    glVertex3f(x0, y0, 0);
+    glVertex3f(x1, y0, 0);
+    glVertex3f(x1, y1, 0);
+    glVertex3f(x0, y1, 0);
+    glEnd();
+}
+
+// A panel of the title screen's kind: ink with a gold edge.
+void panel(float x0, float y0, float x1, float y1)
+{
+    FlatColourScope flat;
+    fillRect(x0, y0, x1, y1, kInk);
+    outlineRect(x0, y0, x1, y1, kGold, 3);
+}
+
+template <size_t N>
+std::string_view textOf(const std::array<char, N>& text)
+{
+    return {text.data(), static_cast<size_t>(std::find(text.begin(), text.end(), '\0') - text.begin())};
+}
+
+void drawTextRightAligned(Assets& assets, std::string_view text, float right, float y, float height)
+{
+    drawText(assets, text, right - textWidth(text, height), y, height);
+}
+
+void drawTextCentred(Assets& assets, std::string_view text, float centre, float y, float height)
+{
+    drawText(assets, text, centre - 0.5f * textWidth(text, height), y, height);
+}
+
+void drawArrow(Model& model, const ButtonView& arrow)
+{
+    const float scale = kStatsArrowSize / kStatsArrowModelSize * (1 + 0.25f * arrow.grow);
+    glPushMatrix();
+    glTranslatef(arrow.x, arrow.y, 0);
+    glScalef(scale, scale, 1);
+    model.draw();
+    glPopMatrix();
+}
+
+float chartY(int16_t total)
+{
+    const float share = std::clamp(static_cast<float>(total) / kHighestTotal, 0.0f, 1.0f);
+    return kChartBottom + share * (kChartTop - kChartBottom);
+}
+
+// The last games' totals from oldest to newest, on a scale of 0 to 300.
+void drawChart(const StatsPageView& page, Assets& assets, float dx)
+{
+    drawTextCentred(assets, "LAST 10", dx + 0.5f * (kChartLeft + kChartRight), kChartTop + 0.8f, 0.45f);
+    {
+        FlatColourScope flat;
+        fillRect(dx + kChartLeft, kChartTop, dx + kChartRight, kChartBottom, kChartInk);
+    }
+    // The scale's ends just outside the box, left of it, halfway down each number.
+    drawTextRightAligned(assets, "300", dx + kChartLeft - 0.12f, kChartTop + 0.175f, 0.35f);
+    drawTextRightAligned(assets, "0", dx + kChartLeft - 0.12f, kChartBottom + 0.175f, 0.35f);
+    FlatColourScope flat;
+    const float left = dx + kChartLeft, right = dx + kChartRight;
+    colour(kGrid);
+    glLineWidth(1);
+    glBegin(GL_LINES);
+    for (int total : {100, 200}) {
+        glVertex3f(left, chartY(static_cast<int16_t>(total)), 0);
+        glVertex3f(right, chartY(static_cast<int16_t>(total)), 0);
+    }
+    glEnd();
+    outlineRect(left, kChartTop, right, kChartBottom, kGold, 2);
+    const float step = (right - left - 0.6f) / static_cast<float>(kStatsChartGames - 1);
+    auto pointX = [&](int i) { return left + 0.3f + step * static_cast<float>(i); };
+    colour(kPaleGold);
+    glLineWidth(3);
+    glBegin(GL_LINE_STRIP);
+    for (int i = 0; i < page.chartCount; ++i) glVertex3f(pointX(i), chartY(page.chartTotals[i]), 0);
+    glEnd();
+    for (int i = 0; i < page.chartCount; ++i) {
+        const float x = pointX(i), y = chartY(page.chartTotals[i]);
+        fillRect(x - 0.13f, y + 0.13f, x + 0.13f, y - 0.13f, kGold);
+    }
+}
+} // namespace
+
+void drawStatsTab(const StatsPageView& page, Assets& assets)
+{
+    const float grow = 1 + 0.15f * page.tab.grow;
+    const float cx = page.tab.x + 0.5f * kStatsTabWidth, cy = page.tab.y - 0.5f * kStatsTabHeight;
+    const float halfWidth = 0.5f * kStatsTabWidth * grow, halfHeight = 0.5f * kStatsTabHeight * grow;
+    panel(cx - halfWidth, cy + halfHeight, cx + halfWidth, cy - halfHeight);
+    const float height = 0.7f * grow;
+    drawTextCentred(assets, page.open == 1 ? "SCORES" : "STATS", cx, cy + 0.5f * height, height);
+}
+
+void drawStatsPage(const StatsPageView& page, Assets& assets)
+{
+    const float dx = page.slideX;
+    panel(dx + kLeft, kTop, dx + kRight, kBottom);
+    if (page.showArrows == 1) {
+        drawArrow(assets.leftArrowButtonModel, page.previousName);
+        drawArrow(assets.rightArrowButtonModel, page.nextName);
+    }
+    const float nameCentre = dx + 0.5f * (kStatsPreviousX + kStatsArrowSize + kStatsNextX);
+    if (page.lineCount == 0) {
+        drawTextCentred(assets, "NO GAMES YET", nameCentre, 0.5f, 0.9f);
+        return;
+    }
+    drawTextCentred(assets, textOf(page.name), nameCentre, kStatsArrowY - 0.1f, 1.0f);
+    for (int i = 0; i < page.lineCount; ++i) {
+        const float y = kLinesTop - kLineStep * static_cast<float>(i);
+        drawText(assets, textOf(page.lines[i].label), dx + kLabelX, y, kLineHeight);
+        drawTextRightAligned(assets, textOf(page.lines[i].value), dx + kValueRight, y, kLineHeight);
+    }
+    drawChart(page, assets, dx);
+}
