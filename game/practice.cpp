@@ -82,6 +82,10 @@ void recordPracticeThrow(GameState& state)
     const uint16_t standing = standingPinsMask(state);
     countPracticeThrow(practice.tally, standing);
     practice.lastMade = standing == 0 ? 1 : 0;
+    // Practice counts only towards the name's practice figures, never its games.
+    const Player& bowler = state.players.players[static_cast<size_t>(state.players.currentPlayer)];
+    addPracticeThrow(state.statistics.record, bowler.name, isSplitLeave(practice.leave), standing == 0);
+    state.statistics.unsaved = 1;
     state.score.ballCleared = standing == 0 ? 1 : 0;
     state.delivery.settleCounter = kFullClearCycle;
 }

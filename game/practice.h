@@ -52,8 +52,9 @@ struct GameState;
 // A new game's start (newGame) turned into practice at the leave: the rack the
 // pinsetter is about to lower becomes the leave.
 void beginPractice(GameState& state, uint16_t leave);
-// In place of recording a delivery: the throw is counted, the deck always cleared, and
-// the leave set again by the next cycle.
+// In place of recording a delivery: the throw is counted (in the session's tally and
+// the bowler's practice figures), the deck always cleared, and the leave set again by
+// the next cycle.
 void recordPracticeThrow(GameState& state);
 // The rack the full-clear cycle lowers: the leave in practice, else a fresh rack.
 void setNextRack(GameState& state, float height);

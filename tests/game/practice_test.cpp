@@ -121,6 +121,13 @@ TEST(PracticeSession, EveryThrowIsCountedAndTheLeaveIsSetAgain)
         EXPECT_EQ(report->inPlayWhenReady, tenPin);
         EXPECT_TRUE(report->pinsOnSpots);
     }
+    // Only the practice figures of the bowler's name move.
+    const PlayerStatistics* figures = findPlayer(game.state().statistics.record, "PLAYER 1");
+    ASSERT_NE(figures, nullptr);
+    EXPECT_EQ(figures->practiceSpareAttempts, 6);
+    EXPECT_EQ(figures->practiceSpareConversions, made);
+    EXPECT_EQ(figures->practiceSplitAttempts, 0);
+    EXPECT_EQ(figures->games, 0);
     for (int16_t mark : game.state().score.marks) EXPECT_EQ(mark, -1);
     EXPECT_EQ(game.state().delivery.gameComplete, 0);
     EXPECT_EQ(game.state().highScores.highScoreTotals, tableBefore.highScoreTotals);
