@@ -24,11 +24,12 @@ struct MatrixScope {
 
 constexpr float kNameHeight = 2.5f;
 
-// With several players the one bowling has the full-size sheet with their name above
-// it; the others' sheets wait smaller below it, each under its name.
+// With several players the one bowling has the full-size sheet with their name below
+// it (above is out of view); the others' sheets wait smaller under that, each under
+// its name.
 void drawOtherPlayers(const FrameView& view, Assets& assets, float left)
 {
-    float top = 52;
+    float top = 48.5f;
     for (int p = 0; p < std::min<int>(view.playerCount, 4); ++p) {
         if (p == view.currentPlayer) continue;
         drawText(assets, view.playerNames[p], left, top, 1.6f);
@@ -58,7 +59,7 @@ void drawScoreboard(const FrameView& view, Assets& assets)
     drawScoreSheet(assets, left, 61, 0, 0.5f, false, view.scoreSheet);
     const bool severalPlayers = view.playerCount > 1;
     if (severalPlayers && view.gameComplete != 1) {
-        drawText(assets, view.playerNames[view.currentPlayer], left, 61 + 1.2f + kNameHeight, kNameHeight);
+        drawText(assets, view.playerNames[view.currentPlayer], left, 52.5f, kNameHeight);
         drawOtherPlayers(view, assets, left);
     }
     if (view.gameComplete != 1) return;

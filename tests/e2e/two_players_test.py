@@ -16,7 +16,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 from gamekit import GameFolder, close_and_wait, display_settings, find_window, screenshot, start_game, stop_game, wait_drawn
 import scenekit as sk
 from render_menus_test import Player, main_button
-from playthrough_test import HINT_BOX, Failure, check, crop, difference, wait_for
+from playthrough_test import HINT_BOX, Failure, check
 
 GAME_DIR = os.environ["KEGRUSH_GAME_DIR"]
 NAMES = ("ANN", "BOB 2")
@@ -71,17 +71,19 @@ class Shots:
         return path
 
 
+def hint_pixels():
+    """The fetch hint's box, sampled straight from the X server (a screenshot through a
+    file takes too long to ask once a Space tap)."""
+    x, y, w, h = HINT_BOX
+    picture = sk.grab_screen()
+    return [picture.at(x + i * w // 7, y + j * h // 3) for i in range(1, 7) for j in range(1, 3)]
+
+
 def play_game(shots):
     """Every delivery skipped ahead until the lane stays away: the game-over panel.
     Returns the number of deliveries."""
-    probe = os.path.join(shots.folder, "probe.png")
-
-    def is_ready():
-        screenshot(probe)
-        return difference(crop(probe, HINT_BOX), ready) < 6
-
-    screenshot(probe)
-    ready = crop(probe, HINT_BOX)
+    ready = hint_pixels()
+    is_ready = lambda: all(sk.close(a, b, 10) for a, b in zip(hint_pixels(), ready))
     deliveries = 0
     while True:
         check(deliveries < MAX_DELIVERIES, "%d deliveries and no game over" % deliveries)
@@ -92,14 +94,14 @@ def play_game(shots):
         end = time.monotonic() + 30
         while time.monotonic() < end and not is_ready():
             key("space")  # the reaction's own skip
-            time.sleep(0.3)
+            time.sleep(0.2)
         if not is_ready():
             check(deliveries >= 2 * 11, "the lane never came back after delivery %d" % deliveries)
             return deliveries
         print("delivery %d skipped" % deliveries, flush=True)
         if deliveries in (2, 3):
             shots.take("hud-%d" % deliveries)
-        time.sleep(1.0)
+        time.sleep(0.8)
 
 
 def high_score_rows(data):
