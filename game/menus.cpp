@@ -444,6 +444,9 @@ int16_t playerBallDesign(const GameState& state, int player)
 
 void takeTypedName(GameState& state)
 {
+    // Typing goes on only while the ball page is at rest: Escape or Back ends it.
+    const ScreenState& screen = state.screen;
+    if (!screen.ballPageOpen || screen.pageSlide != kPageIdle) finishNameEntry(state);
     InputState& input = state.input;
     const int count = input.typedCount;
     input.typedCount = 0;

@@ -389,9 +389,12 @@ protected:
     void clickFewer() { clickAt(kPanelFewerX + 0.5f, kPanelTop - 0.5f); }
     void type(const std::vector<uint8_t>& keys)
     {
+        // As the window hands a key over: held, counted and typed, then let go.
         for (uint8_t key : keys) {
+            setKey(state.input, key, true);
             addTypedKey(state.input, key);
             frame();
+            setKey(state.input, key, false);
         }
     }
     const std::string& name(int player) const { return state.players.players[static_cast<size_t>(player)].name; }
@@ -408,6 +411,7 @@ TEST_F(PlayersPanel, TypedNamesFollowTheNameRule)
 {
     constexpr uint8_t kTab = 0x09;
     constexpr uint8_t kMinus = 0xBD;
+    constexpr uint8_t kSemicolon = 0xBA;
     const struct {
         std::vector<uint8_t> keys; // then Enter
         const char* name;
@@ -416,10 +420,12 @@ TEST_F(PlayersPanel, TypedNamesFollowTheNameRule)
         {keysOf("<<<<<<<<BOX<B"), "BOB"},                 // Backspace takes the last one off
         {keysOf("<<<<<<<<ABCDEFGHIJKLMN"), "ABCDEFGHIJKL"}, // 12 at most
         {keysOf("<<<<<<<< A  B "), "A B"},                // no space first, twice or last
-        {{VkShift, kTab, kMinus, VkF1, VkEscape}, "PLAYER 1"}, // keys that are no character
+        {{VkShift, kTab, kMinus, kSemicolon}, "PLAYER 1"}, // keys that are no character
         {keysOf("<<<<<<<<<<"), "PLAYER 1"},               // nothing left: the default
         {keysOf("<<<<<<<<ABCDEFGHIJKL<M"), "ABCDEFGHIJKM"}, // room again after Backspace
     };
+    const int16_t shadowMode = state.controls.shadowMode;
+    audio.clear();
     for (const auto& c : cases) {
         state.players.players[0].name = "PLAYER 1";
         clickName(0);
@@ -429,7 +435,9 @@ TEST_F(PlayersPanel, TypedNamesFollowTheNameRule)
         type({VkReturn});
         EXPECT_EQ(name(0), c.name);
         EXPECT_EQ(state.screen.editingPlayer, -1);
+        EXPECT_EQ(state.controls.shadowMode, shadowMode) << c.name << ": an A typed into a name is no shadow key";
     }
+    EXPECT_EQ(audio.plays(SoundButtonPicked), 7u) << "one for each name clicked";
     // Keys typed while no name is being edited go nowhere, and not into the next one.
     state.players.players[0].name = "ANN";
     type(keysOf("ZZZ"));
