@@ -194,8 +194,10 @@ void handleKeys(GameState& state, Assets& assets, Audio& audio)
     ControlState& controls = state.controls;
     escapeKey(state, audio);
     controls.shiftHeld = state.input.keys[VkShift] ? 1 : 0;
-    if (pressed(state, VkSpace)) skipToNextTune(state, audio);
-    if (pressed(state, VkA)) controls.shadowMode = controls.shadowMode >= 3 ? 0 : controls.shadowMode + 1;
+    // While a name is typed on the ball page, Space and A are letters of it.
+    const bool typingName = state.screen.editingPlayer >= 0;
+    if (pressed(state, VkSpace) && !typingName) skipToNextTune(state, audio);
+    if (pressed(state, VkA) && !typingName) controls.shadowMode = controls.shadowMode >= 3 ? 0 : controls.shadowMode + 1;
     // The shot keys and C only act in a game, but their latches follow the keys anywhere.
     if (pressed(state, 'S') && inGame) saveShots(state);
     if (pressed(state, 'L') && inGame) loadShotAndReplayPins(state, assets, audio);

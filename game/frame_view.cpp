@@ -4,6 +4,7 @@
 #include "game/controls.h"
 #include "game/game_state.h"
 #include "game/menus.h"
+#include "game/players.h"
 #include "game/scoring.h"
 #include "game/stats_page.h"
 
@@ -26,6 +27,30 @@ void takeTitleView(const GameState& state, FrameView& view)
     view.ballPreview = buttonView(title.ballPreview);
     view.highScoreRowX = title.highScoreRowX;
     view.highScoreRowY = title.highScoreRowY;
+}
+ScoreSheetView sheetView(const ScoreSheet& sheet) { return {sheet.frameTotals, sheet.marks, sheet.splitFlags}; }
+
+void takePlayersView(const GameState& state, FrameView& view)
+{
+    const PlayersState& players = state.players;
+    const ScreenState& screen = state.screen;
+    view.playerCount = players.playerCount;
+    view.currentPlayer = players.currentPlayer;
+    view.selectedPlayer = screen.selectedPlayer;
+    view.editingPlayer = screen.editingPlayer;
+    view.ballChoice = playerBallDesign(state, screen.selectedPlayer);
+    view.playersPanelShift = state.title.selectBallLabel.x - state.title.selectBallLabel.shownX;
+    std::array<int16_t, kMaxPlayers> totals{};
+    for (int p = 0; p < kMaxPlayers; ++p) {
+        view.playerNames[p] = players.players[p].name;
+        if (p >= players.playerCount) continue;
+        const ScoreSheet& sheet = playerSheet(state, p);
+        view.playerSheets[p] = sheetView(sheet);
+        totals[p] = sheet.frameTotals[9];
+    }
+    const std::vector<int> order = orderOfFinish(std::span(totals).first(static_cast<size_t>(players.playerCount)));
+    for (size_t i = 0; i < order.size(); ++i) view.finishOrder[i] = static_cast<int16_t>(order[i]);
+    view.highScoreNames = state.highScores.names;
 }
 } // namespace
 
@@ -62,7 +87,7 @@ FrameView takeFrameView(const GameState& state)
 
     view.houseSize = state.options.houseSize;
     view.musicVolume = state.options.musicVolume;
-    view.ballChoice = state.options.ballChoice;
+    takePlayersView(state, view);
     for (int i = 0; i < kHighScoreEntries; ++i) {
         view.highScores[i].totals = state.highScores.highScoreTotals[i];
         view.highScores[i].marks = state.highScores.highScoreMarks[i];

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "game/menu_layout.h"
 #include "game/view_states.h"
@@ -59,6 +60,22 @@ struct StatsPageView {
     std::array<int16_t, kStatsChartGames> chartTotals{};
 };
 
+// The ball page's players panel in title units, below the left arrow where the page has
+// nothing else: the players count with its two small arrows, then a row for each
+// player's name. The clicks and the drawing both place it by these.
+inline constexpr float kPanelLeft = -13;
+inline constexpr float kPanelTop = -3.2f;
+inline constexpr float kPanelTextHeight = 1;
+inline constexpr float kPanelRowStep = 1.4f;
+inline constexpr float kPanelArrowSize = 1;
+inline constexpr float kPanelArrowScale = kPanelArrowSize / 3.25f; // of the buttons' 3.25 squares
+inline constexpr float kPanelFewerX = kPanelLeft + 5.6f; // after "PLAYERS"
+inline constexpr float kPanelCountX = kPanelFewerX + 1.25f;
+inline constexpr float kPanelMoreX = kPanelCountX + 1.0f;
+inline constexpr float kPanelNameX = kPanelLeft + 1.4f;
+inline constexpr float kPanelNameWidth = 8.4f; // twelve of the letters' 0.7-high cells
+inline float panelNameTop(int player) { return kPanelTop - kPanelRowStep * static_cast<float>(player + 1); }
+
 struct FrameView {
     // Screens and the fade.
     int16_t onTitle = 1;
@@ -85,6 +102,18 @@ struct FrameView {
     int16_t newHighScoreIndex = -1;
     std::array<ScoreSheetView, 5> highScores{};
     StatsPageView statsPage;
+
+    // The players: the ball page's panel, the HUD's sheets, the game-over order and the
+    // high scores' names.
+    int16_t playerCount = 1;
+    int16_t currentPlayer = 0;
+    int16_t selectedPlayer = 0; // the ball page's arrows choose this player's ball
+    int16_t editingPlayer = -1; // whose name is being typed, -1 none
+    float playersPanelShift = 0; // the panel slides with the ball page's label
+    std::array<std::string, 4> playerNames;
+    std::array<ScoreSheetView, 4> playerSheets{}; // the live sheet for the player bowling
+    std::array<int16_t, 4> finishOrder{};        // the players, best total first
+    std::array<std::string, 5> highScoreNames;
 
     // Game HUD.
     int16_t hintState = HintNone; // a HintImage

@@ -48,6 +48,25 @@ bool keyPressed(InputState& input, uint8_t virtualKey, uint8_t& latch)
     return acts;
 }
 
+void addTypedKey(InputState& input, uint8_t virtualKey)
+{
+    if (input.typedCount < input.typedKeys.size()) input.typedKeys[input.typedCount++] = virtualKey;
+}
+
+char typedCharacter(uint8_t virtualKey)
+{
+    if (virtualKey >= VkA && virtualKey <= VkA + 25) return static_cast<char>('A' + (virtualKey - VkA));
+    if (virtualKey >= Vk0 && virtualKey <= Vk0 + 9) return static_cast<char>('0' + (virtualKey - Vk0));
+    constexpr uint8_t kKeypad0 = 0x60;
+    if (virtualKey >= kKeypad0 && virtualKey <= kKeypad0 + 9) return static_cast<char>('0' + (virtualKey - kKeypad0));
+    switch (virtualKey) {
+    case VkSpace: return ' ';
+    case VkBackspace: return '\b';
+    case VkReturn: return '\n';
+    default: return 0;
+    }
+}
+
 void addMouseMotion(InputState& input, int32_t dx, int32_t dy)
 {
     input.mouseDeltaX += dx;

@@ -4,6 +4,8 @@
 
 // Key indices are the virtual-key codes the game's key table is written in.
 enum VirtualKey : uint8_t {
+    VkBackspace = 0x08,
+    VkReturn = 0x0D,
     VkShift = 0x10,
     VkEscape = 0x1B,
     VkSpace = 0x20,
@@ -34,6 +36,10 @@ struct InputState {
     int32_t mouseDeltaY = 0;
     // Presses of a button that only ever skips ahead (a gamepad's A), up to 255.
     uint8_t skipButtonPresses = 0;
+    // The keys pressed, in the order they came, for typing a name: the counts above
+    // lose the order of two keys pressed between ticks. Kept only while there is room.
+    std::array<uint8_t, 16> typedKeys{};
+    uint8_t typedCount = 0;
 };
 
 enum class MouseButton { Left, Right };
@@ -49,6 +55,11 @@ bool takeKeyPress(InputState& input, uint8_t virtualKey);
 // seen up (held state written straight into keys). `latch` holds the key's state
 // between calls.
 bool keyPressed(InputState& input, uint8_t virtualKey, uint8_t& latch);
+// A key press (the keyboard's repeat included) joins the typed keys.
+void addTypedKey(InputState& input, uint8_t virtualKey);
+// The character a typed key stands for in a name: 'A'..'Z', '0'..'9', ' ', '\b' for
+// Backspace, '\n' for Enter; 0 for any other key.
+char typedCharacter(uint8_t virtualKey);
 void addMouseMotion(InputState& input, int32_t dx, int32_t dy);
 // Clears the held buttons and both click edges, as the render state set-up does.
 void clearMouseButtons(InputState& input);

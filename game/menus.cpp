@@ -7,7 +7,9 @@
 #include "audio/audio.h"
 #include "audio/playlist.h"
 #include "audio/sound_ids.h"
+#include "game/frame_view.h"
 #include "game/game_state.h"
+#include "game/players.h"
 #include "game/stats_page.h"
 #include "physics/quaternion.h"
 
@@ -220,10 +222,57 @@ void clickOptionsPage(GameState& state, Audio& audio)
     }
 }
 
+bool inArea(float cx, float cy, float left, float top, float width, float height)
+{
+    return cx > left && cx < left + width && cy < top && cy > top - height;
+}
+
+void startNameEntry(GameState& state, int player)
+{
+    finishNameEntry(state);
+    state.screen.selectedPlayer = static_cast<int16_t>(player);
+    state.screen.editingPlayer = static_cast<int16_t>(player);
+    state.input.typedCount = 0; // keys pressed before the click are not part of the name
+}
+
+void changePlayerCount(GameState& state, int count)
+{
+    finishNameEntry(state);
+    setPlayerCount(state.players, count);
+    ScreenState& screen = state.screen;
+    screen.selectedPlayer = static_cast<int16_t>(std::min<int>(screen.selectedPlayer, state.players.playerCount - 1));
+}
+
+// A click on the players panel, taken only while the ball page is at rest. Whether the
+// click was the panel's.
+bool clickPlayersPanel(GameState& state, Audio& audio)
+{
+    if (state.screen.pageSlide != kPageIdle) return false;
+    const float cx = state.controls.cursorX;
+    const float cy = state.controls.cursorY;
+    const int count = state.players.playerCount;
+    const float arrowTop = kPanelTop + 0.5f * (kPanelArrowSize - kPanelTextHeight);
+    bool taken = true;
+    if (inArea(cx, cy, kPanelFewerX, arrowTop, kPanelArrowSize, kPanelArrowSize)) {
+        changePlayerCount(state, count > 1 ? count - 1 : kMaxPlayers);
+    } else if (inArea(cx, cy, kPanelMoreX, arrowTop, kPanelArrowSize, kPanelArrowSize)) {
+        changePlayerCount(state, count < kMaxPlayers ? count + 1 : 1);
+    } else {
+        taken = false;
+        for (int p = 0; p < count && !taken; ++p) {
+            if (!inArea(cx, cy, kPanelLeft, panelNameTop(p), kPanelNameX - kPanelLeft + kPanelNameWidth, kPanelRowStep)) continue;
+            startNameEntry(state, p);
+            taken = true;
+        }
+    }
+    if (taken) audio.playSound(SoundButtonPicked, -1, 0);
+    return taken;
+}
+
 void clickBallPage(GameState& state, int ballCount)
 {
     ScreenState& t = state.screen;
-    int16_t& choice = state.options.ballChoice;
+    int16_t& choice = playerBallDesign(state, t.selectedPlayer);
     // Without at least two designs the arrows have nothing to step to; with none at
     // all, stepping below 0 must not produce -1, which would index no model.
     const auto count = static_cast<int16_t>(std::max(ballCount, 1));
@@ -327,6 +376,7 @@ void updateTitleMenus(GameState& state)
     if (screen.optionsOpen) updateOptionsPage(state, s);
     if (screen.highScoresOpen) updateHighScoresPage(state, s);
     if (screen.ballPageOpen) updateBallPage(state, s);
+    takeTypedName(state);
     if (!screen.optionsOpen && !screen.highScoresOpen && !screen.ballPageOpen) updateMainMenu(state, s);
 }
 
@@ -334,6 +384,9 @@ void titleMenuClick(GameState& state, Audio& audio, int ballCount)
 {
     const int16_t hovered = state.title.hoveredButton;
     ScreenState& screen = state.screen;
+    if (screen.ballPageOpen && clickPlayersPanel(state, audio)) return;
+    // A click anywhere else ends the typing, and still does what it does.
+    finishNameEntry(state);
     if (hovered < 0 || hovered >= buttonsOfOpenPage(screen)) return;
     audio.playSound(SoundButtonPicked, -1, 0);
     if (screen.optionsOpen) {
@@ -380,4 +433,39 @@ void updateHover(GameState& state, Audio& audio)
             t.menuGrowTarget[i] = 0.0f;
         }
     }
+}
+
+int16_t& playerBallDesign(GameState& state, int player)
+{
+    if (player <= 0) return state.options.ballChoice;
+    return state.players.players[static_cast<size_t>(std::min(player, kMaxPlayers - 1))].ballChoice;
+}
+
+int16_t playerBallDesign(const GameState& state, int player)
+{
+    return playerBallDesign(const_cast<GameState&>(state), player);
+}
+
+void takeTypedName(GameState& state)
+{
+    // Typing goes on only while the ball page is at rest: Escape or Back ends it.
+    const ScreenState& screen = state.screen;
+    if (!screen.ballPageOpen || screen.pageSlide != kPageIdle) finishNameEntry(state);
+    InputState& input = state.input;
+    const int count = input.typedCount;
+    input.typedCount = 0;
+    for (int i = 0; i < count && state.screen.editingPlayer >= 0; ++i) {
+        const char typed = typedCharacter(input.typedKeys[static_cast<size_t>(i)]);
+        if (typed == '\n') finishNameEntry(state);
+        else typeIntoName(state.players.players[static_cast<size_t>(state.screen.editingPlayer)].name, typed);
+    }
+}
+
+void finishNameEntry(GameState& state)
+{
+    ScreenState& screen = state.screen;
+    if (screen.editingPlayer < 0) return;
+    std::string& name = state.players.players[static_cast<size_t>(screen.editingPlayer)].name;
+    name = finishedName(name, screen.editingPlayer);
+    screen.editingPlayer = -1;
 }

@@ -22,6 +22,10 @@ struct ScreenState {
     int16_t ballTextureShown = 0;
     int16_t newHighScoreIndex = -1; // row of the last finished game, -1 none
     int16_t finishedGameRanked = 0; // the game on screen has entered the table
+    // The ball page's players panel: the player whose ball the arrows choose (the name
+    // last clicked) and whose name is being typed, -1 none.
+    int16_t selectedPlayer = 0;
+    int16_t editingPlayer = -1;
 };
 
 // A clickable title-screen button: its area is the 3.25-unit square below and to the
@@ -97,6 +101,16 @@ void updateTitleMenus(GameState& state);
 // A left click on the title screen acts on the hovered button of the open page (or of
 // the main menu). ballCount is the number of ball designs found at start-up.
 void titleMenuClick(GameState& state, Audio& audio, int ballCount);
+// The ball design player p bowls with: the first player's is the ball page's saved
+// choice, so a game of one chooses as it always has.
+int16_t& playerBallDesign(GameState& state, int player);
+int16_t playerBallDesign(const GameState& state, int player);
+// The typed keys taken once a tick on the title: into the name being edited, Enter
+// ending it; dropped when no name is being edited.
+void takeTypedName(GameState& state);
+// The name being typed, if any, made final.
+void finishNameEntry(GameState& state);
+
 // The options page's music volume applies to the title music at once.
 void applyTitleMusicVolume(const GameState& state, Audio& audio);
 

@@ -101,6 +101,29 @@ int16_t currentBallDesign(const GameState& state)
     return state.players.players[static_cast<size_t>(state.players.currentPlayer)].ballChoice;
 }
 
+bool typeIntoName(std::string& name, char typed)
+{
+    if (typed == '\b') {
+        if (name.empty()) return false;
+        name.pop_back();
+        return true;
+    }
+    if (name.size() >= kPlayerNameLength) return false;
+    if (typed >= 'a' && typed <= 'z') typed = static_cast<char>(typed - 'a' + 'A');
+    const bool letterOrDigit = (typed >= 'A' && typed <= 'Z') || (typed >= '0' && typed <= '9');
+    // A space at the end is kept while typing, so the next word can follow it.
+    const bool spaceFits = typed == ' ' && !name.empty() && name.back() != ' ';
+    if (!letterOrDigit && !spaceFits) return false;
+    name.push_back(typed);
+    return true;
+}
+
+std::string finishedName(std::string_view edited, int player)
+{
+    std::string name = cleanPlayerName(edited);
+    return name.empty() ? defaultPlayerName(player) : name;
+}
+
 std::vector<int> orderOfFinish(std::span<const int16_t> finalTotals)
 {
     std::vector<int> order(finalTotals.size());

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/player_names.h"
@@ -54,6 +55,15 @@ bool otherPlayersFinished(const GameState& state);
 void passTurn(GameState& state);
 // The ball design of the player bowling.
 int16_t currentBallDesign(const GameState& state);
+
+// One typed character (see typedCharacter) applied to a name being edited: '\b' takes
+// the last character off; a letter (upper-cased), digit or space joins the end while
+// the name is shorter than kPlayerNameLength, a space never first nor twice in a row.
+// Anything else is refused. Whether the name changed.
+bool typeIntoName(std::string& name, char typed);
+// An edited name made final by the name rule; the player's default name if nothing of
+// it is left.
+std::string finishedName(std::string_view edited, int player);
 
 // Players by final total, best first; equal totals keep turn order.
 std::vector<int> orderOfFinish(std::span<const int16_t> finalTotals);

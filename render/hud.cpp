@@ -4,9 +4,12 @@
 #include "game/frame_view.h"
 #include "game/view_states.h"
 #include "render/render.h"
+#include "render/text.h"
 
 #include <GL/gl.h>
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 constexpr float kPi = 3.1415927f;
@@ -19,12 +22,48 @@ struct MatrixScope {
     MatrixScope& operator=(const MatrixScope&) = delete;
 };
 
+constexpr float kNameHeight = 2.5f;
+
+// With several players the one bowling has the full-size sheet with their name below
+// it (above is out of view); the others' sheets wait smaller under that, each under
+// its name.
+void drawOtherPlayers(const FrameView& view, Assets& assets, float left)
+{
+    float top = 48.5f;
+    for (int p = 0; p < std::min<int>(view.playerCount, 4); ++p) {
+        if (p == view.currentPlayer) continue;
+        drawText(assets, view.playerNames[p], left, top, 1.6f);
+        drawScoreSheet(assets, left, top - 1.8f, 0, 0.25f, false, view.playerSheets[p]);
+        top -= 6.5f;
+    }
+}
+
+// The game-over panel's order of finish: place, name and total, best first.
+void drawFinishOrder(const FrameView& view, Assets& assets, float left)
+{
+    float top = 40;
+    for (int i = 0; i < std::min<int>(view.playerCount, 4); ++i) {
+        const int p = view.finishOrder[i];
+        const std::string total = std::to_string(std::max<int>(view.playerSheets[p].totals[9], 0));
+        drawText(assets, std::to_string(i + 1) + " " + view.playerNames[p], left, top, kNameHeight);
+        drawText(assets, total, left + 24 - textWidth(total, kNameHeight), top, kNameHeight);
+        top -= 3.2f;
+    }
+}
+
 void drawScoreboard(const FrameView& view, Assets& assets)
 {
     if (view.throwPhase != ThrowPositioning) return;
     const float s = view.scoreboardSlide;
-    drawScoreSheet(assets, view.cameraX - 48.5f - s, 61, 0, 0.5f, false, view.scoreSheet);
+    const float left = view.cameraX - 48.5f - s;
+    drawScoreSheet(assets, left, 61, 0, 0.5f, false, view.scoreSheet);
+    const bool severalPlayers = view.playerCount > 1;
+    if (severalPlayers && view.gameComplete != 1) {
+        drawText(assets, view.playerNames[view.currentPlayer], left, 52.5f, kNameHeight);
+        drawOtherPlayers(view, assets, left);
+    }
     if (view.gameComplete != 1) return;
+    if (severalPlayers) drawFinishOrder(view, assets, view.cameraX - 36 - s);
     {
         MatrixScope scope;
         glTranslatef(view.cameraX - 36 - s, 52.5f, 0);

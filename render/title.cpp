@@ -5,11 +5,13 @@
 #include "game/frame_view.h"
 #include "render/render.h"
 #include "render/stats_page.h"
+#include "render/text.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 struct MatrixScope {
@@ -61,18 +63,56 @@ void drawOptionsPage(const FrameView& view, Assets& assets)
     drawMenuButton(assets.musicVolumeButtonModels[std::clamp<int>(view.musicVolume, 0, 5)], view.musicVolumeButton);
 }
 
+// A row's name stands left of its sheet, right-aligned to it.
+void drawHighScoreName(const FrameView& view, Assets& assets, int row)
+{
+    constexpr float kHeight = 0.8f;
+    const std::string& name = view.highScoreNames[row];
+    drawText(assets, name, view.highScoreRowX[row] - 0.3f - textWidth(name, kHeight), view.highScoreRowY[row] - 0.25f,
+             kHeight);
+}
+
 void drawHighScoresPage(const FrameView& view, Assets& assets)
 {
     drawAt(assets.highScoresPanelModel, view.highScoresTitle);
     for (int i = 0; i < 5; ++i) {
         drawScoreSheet(assets, view.highScoreRowX[i], view.highScoreRowY[i], 0, 0.09f, i == view.newHighScoreIndex,
                        view.highScores[i]);
+        drawHighScoreName(view, assets, i);
     }
     drawMenuButton(assets.backButtonModel, view.backButton);
 }
 
+void drawSmall(Model& model, float x, float top)
+{
+    MatrixScope scope;
+    glTranslatef(x, top, 0);
+    glScalef(kPanelArrowScale, kPanelArrowScale, 1);
+    model.draw();
+}
+
+// The players count between its arrows, then each player's name; the small arrow marks
+// the player whose ball the big arrows choose, a dash the name being typed.
+void drawPlayersPanel(const FrameView& view, Assets& assets)
+{
+    MatrixScope scope;
+    glTranslatef(view.playersPanelShift, 0, 0);
+    const float arrowTop = kPanelTop + 0.5f * (kPanelArrowSize - kPanelTextHeight);
+    drawText(assets, "PLAYERS", kPanelLeft, kPanelTop, kPanelTextHeight);
+    drawSmall(assets.leftArrowButtonModel, kPanelFewerX, arrowTop);
+    drawText(assets, std::to_string(view.playerCount), kPanelCountX, kPanelTop, kPanelTextHeight);
+    drawSmall(assets.rightArrowButtonModel, kPanelMoreX, arrowTop);
+    for (int p = 0; p < std::clamp<int>(view.playerCount, 1, 4); ++p) {
+        const float top = panelNameTop(p);
+        const bool editing = p == view.editingPlayer;
+        drawText(assets, editing ? view.playerNames[p] + "-" : view.playerNames[p], kPanelNameX, top, kPanelTextHeight);
+        if (p == view.selectedPlayer) drawSmall(assets.rightArrowButtonModel, kPanelLeft, top);
+    }
+}
+
 void drawBallPage(const FrameView& view, Assets& assets)
 {
+    drawPlayersPanel(view, assets);
     drawMenuButton(assets.backButtonModel, view.backButton);
     drawMenuButton(assets.playButtonModel, view.playButton);
     drawAt(assets.selectBallModel, view.selectBallLabel);

@@ -12,9 +12,9 @@ uint8_t virtualKeyFromSdl(int32_t key)
     if (key >= SDLK_F1 && key <= SDLK_F12) return static_cast<uint8_t>(VkF1 + (key - SDLK_F1));
     switch (key) {
     case SDLK_KP_0: return 0x60;
-    case SDLK_BACKSPACE: return 0x08;
+    case SDLK_BACKSPACE: return VkBackspace;
     case SDLK_TAB: return 0x09;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return 0x0D;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return VkReturn;
     case SDLK_LSHIFT: case SDLK_RSHIFT: return VkShift;
     case SDLK_LCTRL: case SDLK_RCTRL: return 0x11;
     case SDLK_LALT: case SDLK_RALT: return 0x12;

@@ -267,7 +267,10 @@ bool pumpWindowEvents(InputState& input, WindowEvents& events)
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            if (uint8_t vk = virtualKeyFromSdl(event.key.keysym.sym)) setKey(input, vk, event.type == SDL_KEYDOWN);
+            if (uint8_t vk = virtualKeyFromSdl(event.key.keysym.sym)) {
+                setKey(input, vk, event.type == SDL_KEYDOWN);
+                if (event.type == SDL_KEYDOWN) addTypedKey(input, vk);
+            }
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {

@@ -10,6 +10,7 @@
 #include "game/assets.h"
 #include "game/flow.h"
 #include "game/frame_view.h"
+#include "game/input.h"
 #include "game/game_state.h"
 #include "game/menus.h"
 #include "game/stats_page.h"
@@ -418,3 +419,133 @@ TEST(MenuButton, HitTestIsTheOpenSquareBelowAndRightOfTheCorner)
     EXPECT_EQ(b.grow, 1.0f);
 }
 } // namespace
+
+// The ball page's players panel, clicked and typed into as a player does: keys come in
+// the order pressed, as the window hands them over.
+class PlayersPanel : public TitleScreen {
+protected:
+    void SetUp() override
+    {
+        TitleScreen::SetUp();
+        openPage(MainPlay);
+    }
+    void clickAt(float x, float y)
+    {
+        pointAt(x, y);
+        click();
+    }
+    void clickName(int player) { clickAt(kPanelNameX + 1, panelNameTop(player) - 0.5f); }
+    void clickMore() { clickAt(kPanelMoreX + 0.5f, kPanelTop - 0.5f); }
+    void clickFewer() { clickAt(kPanelFewerX + 0.5f, kPanelTop - 0.5f); }
+    void type(const std::vector<uint8_t>& keys)
+    {
+        // As the window hands a key over: held, counted and typed, then let go.
+        for (uint8_t key : keys) {
+            setKey(state.input, key, true);
+            addTypedKey(state.input, key);
+            frame();
+            setKey(state.input, key, false);
+        }
+    }
+    const std::string& name(int player) const { return state.players.players[static_cast<size_t>(player)].name; }
+};
+
+std::vector<uint8_t> keysOf(const std::string& text)
+{
+    std::vector<uint8_t> keys;
+    for (char c : text) keys.push_back(c == '<' ? uint8_t{VkBackspace} : static_cast<uint8_t>(c));
+    return keys;
+}
+
+TEST_F(PlayersPanel, TypedNamesFollowTheNameRule)
+{
+    constexpr uint8_t kTab = 0x09;
+    constexpr uint8_t kMinus = 0xBD;
+    constexpr uint8_t kSemicolon = 0xBA;
+    const struct {
+        std::vector<uint8_t> keys; // then Enter
+        const char* name;
+    } cases[] = {
+        {keysOf("<<<<<<<<ANN 2"), "ANN 2"},
+        {keysOf("<<<<<<<<BOX<B"), "BOB"},                 // Backspace takes the last one off
+        {keysOf("<<<<<<<<ABCDEFGHIJKLMN"), "ABCDEFGHIJKL"}, // 12 at most
+        {keysOf("<<<<<<<< A  B "), "A B"},                // no space first, twice or last
+        {{VkShift, kTab, kMinus, kSemicolon}, "PLAYER 1"}, // keys that are no character
+        {keysOf("<<<<<<<<<<"), "PLAYER 1"},               // nothing left: the default
+        {keysOf("<<<<<<<<ABCDEFGHIJKL<M"), "ABCDEFGHIJKM"}, // room again after Backspace
+    };
+    const int16_t shadowMode = state.controls.shadowMode;
+    audio.clear();
+    for (const auto& c : cases) {
+        state.players.players[0].name = "PLAYER 1";
+        clickName(0);
+        ASSERT_EQ(state.screen.editingPlayer, 0);
+        type(c.keys);
+        EXPECT_EQ(state.screen.editingPlayer, 0) << "only Enter or a click ends it";
+        type({VkReturn});
+        EXPECT_EQ(name(0), c.name);
+        EXPECT_EQ(state.screen.editingPlayer, -1);
+        EXPECT_EQ(state.controls.shadowMode, shadowMode) << c.name << ": an A typed into a name is no shadow key";
+    }
+    EXPECT_EQ(audio.plays(SoundButtonPicked), 7u) << "one for each name clicked";
+    // Keys typed while no name is being edited go nowhere, and not into the next one.
+    state.players.players[0].name = "ANN";
+    type(keysOf("ZZZ"));
+    clickName(0);
+    type({VkReturn});
+    EXPECT_EQ(name(0), "ANN");
+}
+
+TEST_F(PlayersPanel, CountArrowsWrapAndOnlyShownNamesTakeClicks)
+{
+    clickName(1);
+    EXPECT_EQ(state.screen.editingPlayer, -1) << "a second player's row before there is one";
+    std::vector<int> counts;
+    for (int i = 0; i < 4; ++i) {
+        clickMore();
+        counts.push_back(state.players.playerCount);
+    }
+    clickFewer();
+    counts.push_back(state.players.playerCount);
+    EXPECT_EQ(counts, (std::vector<int>{2, 3, 4, 1, 4}));
+    EXPECT_EQ(state.screen.ballPageOpen, 1);
+
+    // A click elsewhere ends the typing and is kept; typing moves with the click.
+    clickName(2);
+    type(keysOf("<<<<<<<<CY"));
+    clickName(3);
+    type(keysOf("<<<<<<<<DI"));
+    clickAt(12, 8);
+    EXPECT_EQ(state.screen.editingPlayer, -1);
+    EXPECT_EQ(name(2), "CY");
+    EXPECT_EQ(name(3), "DI");
+    // Fewer players end an edit of a row that goes away, keeping what was typed.
+    clickName(3);
+    type(keysOf("<<X"));
+    clickFewer();
+    EXPECT_EQ(state.screen.editingPlayer, -1);
+    EXPECT_EQ(name(3), "X");
+    EXPECT_EQ(state.screen.selectedPlayer, 2);
+}
+
+TEST_F(PlayersPanel, BallArrowsChooseTheSelectedPlayersBallAndTheGameKeepsIt)
+{
+    clickMore();
+    clickButton(state.title.rightArrowButton);
+    EXPECT_EQ(state.options.ballChoice, 1);
+    clickName(1);
+    type({VkReturn});
+    clickButton(state.title.leftArrowButton);
+    EXPECT_EQ(state.players.players[1].ballChoice, 2);
+    EXPECT_EQ(state.options.ballChoice, 1) << "the first player's saved choice stays";
+    EXPECT_EQ(takeFrameView(state).ballChoice, 2) << "the preview shows the selected player's ball";
+
+    clickButton(state.title.playButton);
+    pointAway();
+    ASSERT_GE(runUntil([&] { return state.tick.fadeOutDone == 1; }), 0);
+    finishScreenChange(state, assets, audio);
+    ASSERT_EQ(state.delivery.onTitle, 0);
+    EXPECT_EQ(state.players.playerCount, 2);
+    EXPECT_EQ(state.players.players[0].ballChoice, 1);
+    EXPECT_EQ(state.players.players[1].ballChoice, 2);
+}

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "game/frame_view.h"
+#include "game/game_state.h"
 #include "game/players.h"
 
 namespace {
@@ -69,3 +71,45 @@ TEST(FramesBowled, CountsFramesCompleteFromTheFirst)
     }
 }
 } // namespace
+
+namespace {
+ScoreSheet finishedSheet(int16_t finalTotal)
+{
+    ScoreSheet sheet;
+    for (int f = 0; f < 10; ++f) sheet.frameTotals[f] = static_cast<int16_t>(finalTotal * (f + 1) / 10);
+    return sheet;
+}
+} // namespace
+
+// The renderer sees every player's sheet, the live one for the player bowling (whose
+// record waits stale), and the order of finish with ties in turn order.
+TEST(PlayersView, FrameViewCarriesEverySheetAndTheOrderOfFinish)
+{
+    GameState state;
+    setPlayerCount(state.players, 4);
+    const int16_t totals[] = {120, 180, 150, 180};
+    for (int p = 0; p < 4; ++p) state.players.players[p].sheet = finishedSheet(totals[p]);
+    state.players.currentPlayer = 2;
+    state.players.players[2].sheet = finishedSheet(0); // put aside before the last frame
+    state.score = finishedSheet(150);
+    state.players.players[1].name = "BOB";
+    state.highScores.names[3] = "ANN";
+
+    const FrameView view = takeFrameView(state);
+    EXPECT_EQ(view.playerCount, 4);
+    EXPECT_EQ(view.currentPlayer, 2);
+    EXPECT_EQ(view.playerSheets[2].totals[9], 150);
+    EXPECT_EQ(view.playerSheets[0].totals[9], 120);
+    EXPECT_EQ(view.playerNames[1], "BOB");
+    EXPECT_EQ(view.playerNames[3], "PLAYER 4");
+    EXPECT_EQ(view.finishOrder, (std::array<int16_t, 4>{1, 3, 2, 0}));
+    EXPECT_EQ(view.highScoreNames[3], "ANN");
+    EXPECT_EQ(view.highScoreNames[0], "");
+
+    // Players beyond the count take no place in the order.
+    setPlayerCount(state.players, 2);
+    state.players.currentPlayer = 0;
+    state.score = finishedSheet(200);
+    EXPECT_EQ((std::array<int16_t, 2>{takeFrameView(state).finishOrder[0], takeFrameView(state).finishOrder[1]}),
+              (std::array<int16_t, 2>{0, 1}));
+}

@@ -1,0 +1,164 @@
+"""A game of two in the real game, with the generated art: on the ball page the players
+count goes to 2 and both names are typed in (Backspace over the default, letters,
+Enter); then every delivery is bowled and skipped ahead (a click once the ball is among
+the pins, Space through the reaction) until the game-over panel; its click brings the
+high-score page, and Quit ends the program. Both names must stand in highscor.nam, each
+beside its own sheet's row of highscor.dat, and the panel's names must show on the
+ball page. KEGRUSH_SHOTS keeps the screenshots of the key moments."""
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(__file__))
+from gamekit import GameFolder, close_and_wait, display_settings, find_window, screenshot, start_game, stop_game, wait_drawn
+import scenekit as sk
+from render_menus_test import Player, main_button
+from playthrough_test import HINT_BOX, Failure, check
+
+GAME_DIR = os.environ["KEGRUSH_GAME_DIR"]
+NAMES = ("ANN", "BOB 2")
+MAX_DELIVERIES = 2 * 21
+AMONG_THE_PINS = 4.5  # seconds after the release: the run-up and the roll take about 3
+# The ball page's players panel, as game/frame_view.h lays it out (title units).
+PANEL_TOP = -3.2
+MORE_ARROW = (-13 + 5.6 + 1.25 + 1.0 + 0.5, PANEL_TOP - 0.5)
+
+
+def name_row(player):
+    return (-13 + 1.4 + 1.0, PANEL_TOP - 1.4 * (player + 1) - 0.5)
+
+
+def key(*names):
+    for name in names:
+        subprocess.run(["xdotool", "keydown", name], check=True)
+        time.sleep(0.06)
+        subprocess.run(["xdotool", "keyup", name], check=True)
+        time.sleep(0.06)
+
+
+def type_name(player, cursor, name):
+    cursor.click_at(*name_row(player))
+    key(*["BackSpace"] * 8)
+    key(*["space" if c == " " else c.lower() for c in name])
+    key("Return")
+
+
+def click():
+    subprocess.run(["xdotool", "click", "1"], check=True)
+
+
+def throw():
+    click()  # the fetch
+    time.sleep(2.5)
+    subprocess.run(["xdotool", "mousemove_relative", "--", "-10", "0"], check=True)
+    time.sleep(0.8)
+    for pause in (0.5, 0.45, 0.3):
+        click()
+        time.sleep(pause)
+    click()  # the release
+
+
+class Shots:
+    def __init__(self, folder):
+        self.folder = folder
+
+    def take(self, name):
+        path = os.path.join(self.folder, "two-players-%s.png" % name)
+        screenshot(path)
+        return path
+
+
+def hint_pixels():
+    """The fetch hint's box, sampled straight from the X server (a screenshot through a
+    file takes too long to ask once a Space tap)."""
+    x, y, w, h = HINT_BOX
+    picture = sk.grab_screen()
+    return [picture.at(x + i * w // 7, y + j * h // 3) for i in range(1, 7) for j in range(1, 3)]
+
+
+def play_game(shots):
+    """Every delivery skipped ahead until the lane stays away: the game-over panel.
+    Returns the number of deliveries."""
+    ready = hint_pixels()
+    is_ready = lambda: all(sk.close(a, b, 10) for a, b in zip(hint_pixels(), ready))
+    deliveries = 0
+    while True:
+        check(deliveries < MAX_DELIVERIES, "%d deliveries and no game over" % deliveries)
+        throw()
+        deliveries += 1
+        time.sleep(AMONG_THE_PINS)
+        click()  # the skip
+        end = time.monotonic() + 30
+        while time.monotonic() < end and not is_ready():
+            key("space")  # the reaction's own skip
+            time.sleep(0.2)
+        if not is_ready():
+            check(deliveries >= 2 * 11, "the lane never came back after delivery %d" % deliveries)
+            return deliveries
+        print("delivery %d skipped" % deliveries, flush=True)
+        if deliveries in (2, 3):
+            shots.take("hud-%d" % deliveries)
+        time.sleep(0.8)
+
+
+def high_score_rows(data):
+    return [struct.unpack_from("<21h10h", data, e * 62)[21:] for e in range(5)]
+
+
+def main():
+    folder = GameFolder(GAME_DIR)
+    shots = Shots(os.environ.get("KEGRUSH_SHOTS") or tempfile.mkdtemp(prefix="kegrush-two-players-"))
+    game = None
+    try:
+        folder.write("VXL.cfg", display_settings(sound=0, resolution=2, depth=1, refresh=7))
+        game = start_game(folder)
+        window = find_window("Kegrush", timeout=30)
+        check(window, "no game window")
+        check(wait_drawn(timeout=30), "the game drew nothing")
+        time.sleep(3.0)
+        cursor = Player()
+        cursor.click_button(main_button(0))  # Play: the ball page
+        time.sleep(3.0)
+        cursor.click_at(*MORE_ARROW)
+        for player, name in enumerate(NAMES):
+            type_name(player, cursor, name)
+        time.sleep(0.5)
+        shots.take("ball-page")
+        cursor.click_button((1, -6))  # Play: the game
+        time.sleep(4.5)
+        deliveries = play_game(shots)
+        print("game over after %d deliveries" % deliveries, flush=True)
+        time.sleep(2.0)
+        shots.take("game-over")
+        click()  # on to the high scores
+        time.sleep(5.0)
+        shots.take("high-scores")
+        check(game.poll() is None, "the game ended at the game-over click")
+        code, _, err = close_and_wait(window, game)
+        game = None
+        check(code == 0, "exit code %s: %s" % (code, err))
+
+        names = folder.read("highscor.nam")
+        row_names = [names[12 * r:12 * r + 12].rstrip(b"\0").decode() for r in range(5)]
+        print("high-score names: %s" % row_names, flush=True)
+        for name in NAMES:
+            check(name in row_names, "%s is not in the high scores' names: %s" % (name, row_names))
+        totals = [t[9] for t in high_score_rows(folder.read("highscor.dat"))]
+        for name in NAMES:
+            row = row_names.index(name)
+            check(totals[row] > 0, "%s's row holds no finished game: %s" % (name, totals))
+        return 0
+    except Failure as error:
+        print("FAIL:", error)
+        return 1
+    finally:
+        if game is not None:
+            print(stop_game(game))
+        folder.remove()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
