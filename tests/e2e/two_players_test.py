@@ -17,6 +17,7 @@ from gamekit import GameFolder, close_and_wait, display_settings, find_window, s
 import scenekit as sk
 from render_menus_test import Player, main_button
 from playthrough_test import HINT_BOX, Failure, check
+from playkit import click, throw_from_ready
 
 GAME_DIR = os.environ["KEGRUSH_GAME_DIR"]
 NAMES = ("ANN", "BOB 2")
@@ -46,19 +47,8 @@ def type_name(player, cursor, name):
     key("Return")
 
 
-def click():
-    subprocess.run(["xdotool", "click", "1"], check=True)
 
 
-def throw():
-    click()  # the fetch
-    time.sleep(2.5)
-    subprocess.run(["xdotool", "mousemove_relative", "--", "-10", "0"], check=True)
-    time.sleep(0.8)
-    for pause in (0.5, 0.45, 0.3):
-        click()
-        time.sleep(pause)
-    click()  # the release
 
 
 class Shots:
@@ -87,7 +77,7 @@ def play_game(shots):
     deliveries = 0
     while True:
         check(deliveries < MAX_DELIVERIES, "%d deliveries and no game over" % deliveries)
-        throw()
+        throw_from_ready()
         deliveries += 1
         time.sleep(AMONG_THE_PINS)
         click()  # the skip
@@ -150,6 +140,10 @@ def main():
         for name in NAMES:
             row = row_names.index(name)
             check(totals[row] > 0, "%s's row holds no finished game: %s" % (name, totals))
+        # The finished game went into both names' statistics.
+        stats = folder.read("stats.dat")
+        for name in NAMES:
+            check(name.encode() in stats, "%s has no figures in stats.dat" % name)
         return 0
     except Failure as error:
         print("FAIL:", error)
