@@ -17,8 +17,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import gamekit  # noqa: E402
 import scenekit as sk  # noqa: E402
 from playkit import click, tap, throw_from_ready, wait_until  # noqa: E402
-from render_delivery_test import HINT_AT, HINTS, prepare  # noqa: E402
-from render_menus_test import Player, main_button  # noqa: E402
+from render_delivery_test import HINT_AT, HINTS, enter_the_lane, prepare  # noqa: E402
 
 TAP_EVERY = 0.2
 LONGEST_DELIVERY = 60.0
@@ -57,13 +56,7 @@ def one_game(game_dir, skip, deliveries):
     try:
         prepare(folder)
         game = gamekit.start_game(folder)
-        assert gamekit.find_window("Kegrush"), "no game window"
-        assert gamekit.wait_drawn(), "nothing was drawn"
-        time.sleep(2.5)
-        player = Player()
-        player.click_button(main_button(0))  # Play: the ball page
-        time.sleep(3.0)
-        player.click_button((1, -6))  # Play: the game
+        enter_the_lane()
         assert wait_until(fetch_hint_shown, 20), "the lane was never ready"
         time.sleep(0.5)
         return [one_delivery(skip) for _ in range(deliveries)]

@@ -160,6 +160,20 @@ def click():
     subprocess.run(["xdotool", "click", "1"], check=True)
 
 
+def enter_the_lane():
+    """From a game just started on these stand-ins: its window once it draws, then Play
+    on the title and Play on the ball page. Returns the window."""
+    window = find_window("Kegrush")
+    assert window, "no game window"
+    assert wait_drawn(), "nothing was drawn"
+    time.sleep(2.5)
+    player = Player()
+    player.click_button(main_button(0))  # Play: the ball page
+    time.sleep(3.0)
+    player.click_button((1, -6))  # Play: the game
+    return window
+
+
 def main():
     folder = GameFolder(os.environ["KEGRUSH_GAME_DIR"])
     run = Run(os.environ.get("KEGRUSH_SHOTS") or tempfile.mkdtemp())
@@ -167,14 +181,7 @@ def main():
     try:
         prepare(folder)
         game = start_game(folder)
-        window = find_window("Kegrush")
-        assert window, "no game window"
-        assert wait_drawn(), "nothing was drawn"
-        time.sleep(2.5)
-        player = Player()
-        player.click_button(main_button(0))  # Play: the ball page
-        time.sleep(3.0)
-        player.click_button((1, -6))  # Play: the game
+        window = enter_the_lane()
         time.sleep(4.5)
 
         # Ready: the score sheet with nothing bowled, every pin's light on, the fetch hint.

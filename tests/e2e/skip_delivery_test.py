@@ -11,11 +11,10 @@ import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 import gamekit  # noqa: E402
-from gamekit import GameFolder, close_and_wait, find_window, start_game, wait_drawn
+from gamekit import GameFolder, close_and_wait, start_game
 import scenekit as sk
 from playkit import click, tap, throw_from_ready, wait_until
-from render_delivery_test import HINT_AT, HINTS, Run, mark_value, prepare
-from render_menus_test import Player, main_button
+from render_delivery_test import HINT_AT, HINTS, Run, enter_the_lane, mark_value, prepare
 
 DELIVERIES = 3
 AMONG_THE_PINS = 4.5  # seconds after the release: the run-up and the roll take about 3
@@ -55,14 +54,7 @@ def main():
     try:
         prepare(folder)
         game = start_game(folder)
-        window = find_window("Kegrush")
-        assert window, "no game window"
-        assert wait_drawn(), "nothing was drawn"
-        time.sleep(2.5)
-        player = Player()
-        player.click_button(main_button(0))  # Play: the ball page
-        time.sleep(3.0)
-        player.click_button((1, -6))  # Play: the game
+        window = enter_the_lane()
         assert wait_until(lambda: hint_shown(1), 20), "the lane was never ready"
         time.sleep(0.5)
         for n in range(1, DELIVERIES + 1):
