@@ -78,8 +78,8 @@ inline float panelNameTop(int player) { return kPanelTop - kPanelRowStep * stati
 
 // The ball page's PRACTICE tab, right of BACK in its row and sliding with it; its area
 // is its own, wider than tall, like the STATS tab's.
-inline constexpr float kPracticeTabGap = 4.0f; // the tab's left edge this far right of Back's
-inline constexpr float kPracticeTabWidth = 4.6f;
+inline constexpr float kPracticeTabGap = 3.5f; // the tab's left edge this far right of Back's
+inline constexpr float kPracticeTabWidth = 4.1f;
 inline constexpr float kPracticeTabHeight = 1.3f;
 inline constexpr float kPracticeTabDrop = 0.975f; // below the top of Back's square
 

@@ -120,7 +120,7 @@ void drawPracticeTab(const FrameView& view, Assets& assets)
 {
     const ButtonView& tab = view.practiceTab;
     drawTabPanel(tab.x, tab.y, tab.x + kPracticeTabWidth, tab.y - kPracticeTabHeight, view.practicePicking == 1);
-    drawCentred(assets, "PRACTICE", tab.x + 0.5f * kPracticeTabWidth, tab.y - 0.35f, 0.6f);
+    drawCentred(assets, "PRACTICE", tab.x + 0.5f * kPracticeTabWidth, tab.y - 0.375f, 0.55f);
 }
 
 // The leave picker in the ball's place: the leave's name over its pin diagram, between
