@@ -56,7 +56,7 @@ void drawFinishOrder(const FrameView& view, Assets& assets, float left)
 void drawPracticeBoard(const FrameView& view, Assets& assets, float left)
 {
     const LeaveView& leave = view.practiceLeave;
-    drawText(assets, "PRACTICE " + leave.name, left, 61, kNameHeight);
+    drawText(assets, "PRACTICE " + leave.name + (leave.split == 1 ? " SPLIT" : ""), left, 61, kNameHeight);
     drawText(assets, "MADE " + std::to_string(view.practiceMade) + "  MISSED " + std::to_string(view.practiceMissed),
              left, 57.5f, kNameHeight);
     drawPinDiagram(leave, left, 54, 2.5f);
