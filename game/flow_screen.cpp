@@ -11,6 +11,7 @@
 #include "game/game_state.h"
 #include "game/menus.h"
 #include "game/players.h"
+#include "game/practice.h"
 #include "game/shot_replay.h"
 #include "physics/lane.h"
 
@@ -57,7 +58,9 @@ void startGame(GameState& state, Assets& assets)
     state.delivery.onTitle = 0;
     // The ball page's choice is the first player's ball.
     state.players.players[0].ballChoice = state.options.ballChoice;
-    newGame(state);
+    if (screen.practicePicking == 1) beginPractice(state, pickedLeave(state).pins);
+    else newGame(state);
+    screen.practicePicking = 0;
     prepareDelivery(state, assets);
     keepGameForReplay(state);
     screen.mainMenuSlide = kMainMenuIdle;

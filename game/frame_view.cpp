@@ -5,6 +5,7 @@
 #include "game/game_state.h"
 #include "game/menus.h"
 #include "game/players.h"
+#include "game/practice.h"
 #include "game/scoring.h"
 #include "game/stats_page.h"
 
@@ -52,6 +53,21 @@ void takePlayersView(const GameState& state, FrameView& view)
     for (size_t i = 0; i < order.size(); ++i) view.finishOrder[i] = static_cast<int16_t>(order[i]);
     view.highScoreNames = state.highScores.names;
 }
+LeaveView leaveView(uint16_t pins) { return {leaveName(pins), pins, static_cast<int16_t>(isSplitLeave(pins) ? 1 : 0)}; }
+
+void takePracticeView(const GameState& state, FrameView& view)
+{
+    const MenuButton& back = state.title.backButton;
+    view.practicePicking = state.screen.practicePicking;
+    view.practiceTab = {back.x + kPracticeTabGap, back.y - kPracticeTabDrop, 0};
+    if (state.delivery.onTitle == 1 && state.screen.ballPageOpen == 1) view.pickedLeave = leaveView(pickedLeave(state).pins);
+    const PracticeState& practice = state.practice;
+    view.practiceActive = practice.active;
+    if (practice.active != 1) return;
+    view.practiceLeave = leaveView(practice.leave);
+    view.practiceMade = practice.tally.made;
+    view.practiceMissed = practice.tally.missed;
+}
 } // namespace
 
 void prepareFrame(GameState& state, Audio& audio)
@@ -95,6 +111,7 @@ FrameView takeFrameView(const GameState& state)
     }
 
     view.statsPage = statsPageView(state);
+    takePracticeView(state, view);
 
     view.cameraX = state.camera.cameraX;
     view.cameraY = state.camera.cameraY;

@@ -76,6 +76,20 @@ inline constexpr float kPanelNameX = kPanelLeft + 1.4f;
 inline constexpr float kPanelNameWidth = 8.4f; // twelve of the letters' 0.7-high cells
 inline float panelNameTop(int player) { return kPanelTop - kPanelRowStep * static_cast<float>(player + 1); }
 
+// The ball page's PRACTICE tab, right of BACK in its row and sliding with it; its area
+// is its own, wider than tall, like the STATS tab's.
+inline constexpr float kPracticeTabGap = 3.5f; // the tab's left edge this far right of Back's
+inline constexpr float kPracticeTabWidth = 4.1f;
+inline constexpr float kPracticeTabHeight = 1.3f;
+inline constexpr float kPracticeTabDrop = 0.975f; // below the top of Back's square
+
+// A practice leave as the picker and the HUD draw it.
+struct LeaveView {
+    std::string name; // "3-6-10"
+    uint16_t pins = 0; // bit n - 1 for pin n
+    int16_t split = 0;
+};
+
 struct FrameView {
     // Screens and the fade.
     int16_t onTitle = 1;
@@ -102,6 +116,9 @@ struct FrameView {
     int16_t newHighScoreIndex = -1;
     std::array<ScoreSheetView, 5> highScores{};
     StatsPageView statsPage;
+    int16_t practicePicking = 0; // the ball page shows the leave picker
+    ButtonView practiceTab;
+    LeaveView pickedLeave;
 
     // The players: the ball page's panel, the HUD's sheets, the game-over order and the
     // high scores' names.
@@ -122,6 +139,12 @@ struct FrameView {
     float scoreboardSlide = 0;
     ScoreSheetView scoreSheet{};
     int16_t gameComplete = 0;
+    // Practice in place of a game: the leave and the session's count, drawn in place
+    // of the score sheet.
+    int16_t practiceActive = 0;
+    LeaveView practiceLeave;
+    int32_t practiceMade = 0;
+    int32_t practiceMissed = 0;
 
     // Game scene.
     float cameraX = 10;

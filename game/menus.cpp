@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <vector>
 
 #include "audio/audio.h"
 #include "audio/playlist.h"
@@ -10,6 +11,7 @@
 #include "game/frame_view.h"
 #include "game/game_state.h"
 #include "game/players.h"
+#include "game/practice.h"
 #include "game/stats_page.h"
 #include "physics/quaternion.h"
 
@@ -269,8 +271,57 @@ bool clickPlayersPanel(GameState& state, Audio& audio)
     return taken;
 }
 
+const std::vector<PracticeLeave>& leaves()
+{
+    static const std::vector<PracticeLeave> all = practiceLeaves();
+    return all;
+}
+
+int16_t wrapDown(int16_t value, int16_t count)
+{
+    return static_cast<int16_t>(value - 1 < 0 || value - 1 >= count ? count - 1 : value - 1);
+}
+
+// The PRACTICE tab, taken only while the ball page is at rest: it turns the page into
+// the leave picker and back. Whether the click was the tab's.
+bool clickPracticeTab(GameState& state, Audio& audio)
+{
+    ScreenState& screen = state.screen;
+    if (screen.pageSlide != kPageIdle) return false;
+    const MenuButton& back = state.title.backButton;
+    if (!inArea(state.controls.cursorX, state.controls.cursorY, back.x + kPracticeTabGap, back.y - kPracticeTabDrop,
+                kPracticeTabWidth, kPracticeTabHeight))
+        return false;
+    screen.practicePicking = screen.practicePicking == 1 ? 0 : 1;
+    audio.playSound(SoundButtonPicked, -1, 0);
+    return true;
+}
+
+// The picker's buttons: the arrows step through the leaves, wrapping; BACK returns to
+// the ball; PLAY starts as from the ball page.
+bool clickLeavePicker(GameState& state)
+{
+    ScreenState& t = state.screen;
+    if (t.practicePicking != 1) return false;
+    const auto count = static_cast<int16_t>(leaves().size());
+    switch (state.title.hoveredButton) {
+    case BallBack:
+        t.practicePicking = 0;
+        return true;
+    case BallLeftArrow:
+        t.practiceChoice = wrapDown(t.practiceChoice, count);
+        return true;
+    case BallRightArrow:
+        t.practiceChoice = wrapUp(t.practiceChoice, count);
+        return true;
+    default:
+        return false;
+    }
+}
+
 void clickBallPage(GameState& state, int ballCount)
 {
+    if (clickLeavePicker(state)) return;
     ScreenState& t = state.screen;
     int16_t& choice = playerBallDesign(state, t.selectedPlayer);
     // Without at least two designs the arrows have nothing to step to; with none at
@@ -286,7 +337,7 @@ void clickBallPage(GameState& state, int ballCount)
         t.menuChoice = BallPlay;
         break;
     case BallLeftArrow:
-        choice = static_cast<int16_t>(choice - 1 < 0 || choice - 1 >= count ? count - 1 : choice - 1);
+        choice = wrapDown(choice, count);
         t.menuChoice = BallLeftArrow;
         break;
     case BallRightArrow:
@@ -343,6 +394,7 @@ void openBallPage(GameState& state)
     layoutButton(t.ballPreview, 5, -1, 30);
     layoutButton(t.selectBallLabel, 1, 4.5f, 21);
     state.lane.ball.ballOrientation = identity();
+    state.screen.practicePicking = 0;
     state.screen.pageSlide = kPageSlidingIn;
 }
 
@@ -385,6 +437,10 @@ void titleMenuClick(GameState& state, Audio& audio, int ballCount)
     const int16_t hovered = state.title.hoveredButton;
     ScreenState& screen = state.screen;
     if (screen.ballPageOpen && clickPlayersPanel(state, audio)) return;
+    if (screen.ballPageOpen && clickPracticeTab(state, audio)) {
+        finishNameEntry(state);
+        return;
+    }
     // A click anywhere else ends the typing, and still does what it does.
     finishNameEntry(state);
     if (hovered < 0 || hovered >= buttonsOfOpenPage(screen)) return;
@@ -399,6 +455,12 @@ void titleMenuClick(GameState& state, Audio& audio, int ballCount)
         screen.mainMenuSlide = kMainMenuSlidingOut;
         screen.menuChoice = hovered;
     }
+}
+
+const PracticeLeave& pickedLeave(const GameState& state)
+{
+    const std::vector<PracticeLeave>& all = leaves();
+    return all[static_cast<size_t>(std::clamp<int>(state.screen.practiceChoice, 0, static_cast<int>(all.size()) - 1))];
 }
 
 void applyTitleMusicVolume(const GameState& state, Audio& audio)

@@ -5,6 +5,7 @@
 #include "game/menu_layout.h"
 
 struct GameState;
+struct PracticeLeave;
 class Audio;
 
 // Which title page is open and what the title screen was last asked to do; the few
@@ -26,6 +27,11 @@ struct ScreenState {
     // last clicked) and whose name is being typed, -1 none.
     int16_t selectedPlayer = 0;
     int16_t editingPlayer = -1;
+    // The ball page turned into the leave picker by its PRACTICE tab: the big arrows
+    // step through practiceLeaves(), PLAY starts practice at the one shown, BACK
+    // returns to the ball.
+    int16_t practicePicking = 0;
+    int16_t practiceChoice = 0; // index in practiceLeaves()
 };
 
 // A clickable title-screen button: its area is the 3.25-unit square below and to the
@@ -110,6 +116,9 @@ int16_t playerBallDesign(const GameState& state, int player);
 void takeTypedName(GameState& state);
 // The name being typed, if any, made final.
 void finishNameEntry(GameState& state);
+
+// The leave the picker shows (practiceLeaves()'s entry at practiceChoice).
+const PracticeLeave& pickedLeave(const GameState& state);
 
 // The options page's music volume applies to the title music at once.
 void applyTitleMusicVolume(const GameState& state, Audio& audio);

@@ -3,6 +3,7 @@
 #include "game/assets.h"
 #include "game/frame_view.h"
 #include "game/view_states.h"
+#include "render/pin_diagram.h"
 #include "render/render.h"
 #include "render/text.h"
 
@@ -51,11 +52,25 @@ void drawFinishOrder(const FrameView& view, Assets& assets, float left)
     }
 }
 
+// Practice has no sheet: in its place the leave's name and diagram and the count.
+void drawPracticeBoard(const FrameView& view, Assets& assets, float left)
+{
+    const LeaveView& leave = view.practiceLeave;
+    drawText(assets, "PRACTICE " + leave.name + (leave.split == 1 ? " SPLIT" : ""), left, 61, kNameHeight);
+    drawText(assets, "MADE " + std::to_string(view.practiceMade) + "  MISSED " + std::to_string(view.practiceMissed),
+             left, 57.5f, kNameHeight);
+    drawPinDiagram(leave, left, 54, 2.5f);
+}
+
 void drawScoreboard(const FrameView& view, Assets& assets)
 {
     if (view.throwPhase != ThrowPositioning) return;
     const float s = view.scoreboardSlide;
     const float left = view.cameraX - 48.5f - s;
+    if (view.practiceActive == 1) {
+        drawPracticeBoard(view, assets, left);
+        return;
+    }
     drawScoreSheet(assets, left, 61, 0, 0.5f, false, view.scoreSheet);
     const bool severalPlayers = view.playerCount > 1;
     if (severalPlayers && view.gameComplete != 1) {

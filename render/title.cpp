@@ -3,6 +3,7 @@
 // before the frame is copied (prepareFrame).
 #include "game/assets.h"
 #include "game/frame_view.h"
+#include "render/pin_diagram.h"
 #include "render/render.h"
 #include "render/stats_page.h"
 #include "render/text.h"
@@ -110,14 +111,43 @@ void drawPlayersPanel(const FrameView& view, Assets& assets)
     }
 }
 
+void drawCentred(Assets& assets, const std::string& text, float centre, float y, float height)
+{
+    drawText(assets, text, centre - 0.5f * textWidth(text, height), y, height);
+}
+
+void drawPracticeTab(const FrameView& view, Assets& assets)
+{
+    const ButtonView& tab = view.practiceTab;
+    drawTabPanel(tab.x, tab.y, tab.x + kPracticeTabWidth, tab.y - kPracticeTabHeight, view.practicePicking == 1);
+    drawCentred(assets, "PRACTICE", tab.x + 0.5f * kPracticeTabWidth, tab.y - 0.375f, 0.55f);
+}
+
+// The leave picker in the ball's place: the leave's name over its pin diagram, between
+// the big arrows.
+void drawLeavePicker(const FrameView& view, Assets& assets)
+{
+    constexpr float kSpacing = 1.5f;
+    const float centre = view.ballPreview.x + 0.5f;
+    const LeaveView& leave = view.pickedLeave;
+    drawCentred(assets, "PICK A LEAVE", view.selectBallLabel.x + 4.5f, view.selectBallLabel.y - 0.1f, 0.8f);
+    drawCentred(assets, leave.split == 1 ? leave.name + " SPLIT" : leave.name, centre, view.ballPreview.y + 4.3f, 0.8f);
+    drawPinDiagram(leave, centre - 0.5f * pinDiagramWidth(kSpacing), view.ballPreview.y + 3.0f, kSpacing);
+}
+
 void drawBallPage(const FrameView& view, Assets& assets)
 {
     drawPlayersPanel(view, assets);
     drawMenuButton(assets.backButtonModel, view.backButton);
     drawMenuButton(assets.playButtonModel, view.playButton);
-    drawAt(assets.selectBallModel, view.selectBallLabel);
+    drawPracticeTab(view, assets);
     drawMenuButton(assets.leftArrowButtonModel, view.leftArrowButton);
     drawMenuButton(assets.rightArrowButtonModel, view.rightArrowButton);
+    if (view.practicePicking == 1) {
+        drawLeavePicker(view, assets);
+        return;
+    }
+    drawAt(assets.selectBallModel, view.selectBallLabel);
     MatrixScope scope;
     glTranslatef(view.ballPreview.x, view.ballPreview.y, 0);
     {

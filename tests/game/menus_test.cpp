@@ -13,6 +13,8 @@
 #include "game/input.h"
 #include "game/game_state.h"
 #include "game/menus.h"
+#include "game/practice.h"
+#include "game/scoring.h"
 #include "game/stats_page.h"
 #include "game/tick.h"
 #include "support/recording_audio.h"
@@ -548,4 +550,107 @@ TEST_F(PlayersPanel, BallArrowsChooseTheSelectedPlayersBallAndTheGameKeepsIt)
     EXPECT_EQ(state.players.playerCount, 2);
     EXPECT_EQ(state.players.players[0].ballChoice, 1);
     EXPECT_EQ(state.players.players[1].ballChoice, 2);
+}
+
+// The ball page's PRACTICE tab and the leave picker it opens in the ball's place.
+class LeavePicker : public TitleScreen {
+protected:
+    void SetUp() override
+    {
+        TitleScreen::SetUp();
+        openPage(MainPlay);
+    }
+    void clickTab()
+    {
+        const MenuButton& back = state.title.backButton;
+        pointAt(back.x + kPracticeTabGap + 0.5f * kPracticeTabWidth, back.y - kPracticeTabDrop - 0.5f * kPracticeTabHeight);
+        click();
+        pointAway();
+    }
+    // Play at the picked leave, through the fade, to the lane.
+    void playAndChangeScreen()
+    {
+        clickButton(state.title.playButton);
+        pointAway();
+        ASSERT_GE(runUntil([&] { return state.tick.fadeOutDone == 1; }), 0);
+        finishScreenChange(state, assets, audio);
+        ASSERT_EQ(state.delivery.onTitle, 0);
+    }
+    const std::vector<PracticeLeave> leaves = practiceLeaves();
+};
+
+TEST_F(LeavePicker, TabOpensThePickerArrowsWrapAndBackReturnsToTheBall)
+{
+    clickTab();
+    ASSERT_EQ(state.screen.practicePicking, 1);
+    EXPECT_EQ(takeFrameView(state).pickedLeave.name, leaves.front().name);
+
+    const auto last = static_cast<int16_t>(leaves.size() - 1);
+    clickButton(state.title.leftArrowButton);
+    EXPECT_EQ(state.screen.practiceChoice, last) << "left from the first wraps to the last";
+    const FrameView shown = takeFrameView(state);
+    EXPECT_EQ(shown.pickedLeave.name, leaves.back().name);
+    EXPECT_EQ(shown.pickedLeave.pins, leaves.back().pins);
+    EXPECT_EQ(shown.pickedLeave.split, leaves.back().split ? 1 : 0);
+    clickButton(state.title.rightArrowButton);
+    clickButton(state.title.rightArrowButton);
+    EXPECT_EQ(state.screen.practiceChoice, 1) << "right from the last wraps to the first";
+    EXPECT_EQ(state.options.ballChoice, 0) << "the arrows step leaves, not balls";
+
+    clickButton(state.title.backButton);
+    EXPECT_EQ(state.screen.practicePicking, 0);
+    EXPECT_EQ(state.screen.ballPageOpen, 1) << "BACK leaves the picker, not the page";
+    EXPECT_EQ(state.screen.pageSlide, kPageIdle);
+    clickButton(state.title.rightArrowButton);
+    EXPECT_EQ(state.options.ballChoice, 1) << "the arrows choose the ball again";
+
+    // The tab turns the picker off as well as on, and a page opened again opens on the ball.
+    clickTab();
+    clickTab();
+    EXPECT_EQ(state.screen.practicePicking, 0);
+    clickTab();
+    pressEscape();
+    ASSERT_GE(runUntil([&] { return noPageOpen(); }), 0);
+    openPage(MainPlay);
+    EXPECT_EQ(state.screen.practicePicking, 0);
+}
+
+TEST_F(LeavePicker, PlayStartsPracticeAtTheLeaveShown)
+{
+    for (const char* name : {"10", "3-6-10", "7-10"}) {
+        SCOPED_TRACE(name);
+        TearDown();
+        state = GameState{};
+        SetUp();
+        clickTab();
+        while (leaves[static_cast<size_t>(state.screen.practiceChoice)].name != name) {
+            clickButton(state.title.rightArrowButton);
+            ASSERT_NE(state.screen.practiceChoice, 0) << "never shown";
+        }
+        const uint16_t pins = leaves[static_cast<size_t>(state.screen.practiceChoice)].pins;
+        playAndChangeScreen();
+        EXPECT_EQ(state.practice.active, 1);
+        EXPECT_EQ(state.practice.leave, pins);
+        EXPECT_EQ(state.screen.practicePicking, 0);
+        const FrameView view = takeFrameView(state);
+        EXPECT_EQ(view.practiceActive, 1);
+        EXPECT_EQ(view.practiceLeave.name, name);
+        EXPECT_EQ(view.practiceMade + view.practiceMissed, 0);
+    }
+}
+
+TEST_F(LeavePicker, EscapeFromPracticeGoesToTheTitleAndPlayThenIsAGame)
+{
+    clickTab();
+    playAndChangeScreen();
+    ASSERT_EQ(state.practice.active, 1);
+    pressEscape();
+    ASSERT_GE(runUntil([&] { return state.tick.fadeOutDone == 1; }), 0);
+    finishScreenChange(state, assets, audio);
+    ASSERT_EQ(state.delivery.onTitle, 1);
+
+    openPage(MainPlay);
+    playAndChangeScreen();
+    EXPECT_EQ(state.practice.active, 0);
+    EXPECT_EQ(takeFrameView(state).practiceActive, 0);
 }
