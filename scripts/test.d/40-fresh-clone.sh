@@ -22,11 +22,13 @@ cd "$root/kegrush"
 
 # The programs and test binaries of the unit tests below, and nothing else.
 targets=(base_tests shell_tests physics_tests game_tests menus_tests flow_scoring_test flow_state_test flow_game_test
-         flow_replay_test audio_decoder_tests audio_mixer_tests audio_playlist_tests models_tests
-         models_texture_tests models_gl_tests golden_tables kegrush-sim kegrush-modelview)
-# Test binaries not built register as <target>_NOT_BUILT; render_gl_tests is a window
-# test of its own target, not built here.
-skipped='_NOT_BUILT$|^render_gl_tests$'
+         flow_replay_test flow_players_test flow_statistics_test audio_decoder_tests audio_mixer_tests
+         audio_playlist_tests models_tests models_texture_tests models_gl_tests golden_tables kegrush-sim
+         kegrush-modelview)
+# Test binaries not built register as <target>_NOT_BUILT; render_gl_tests and
+# text_gl_tests are window tests of their own targets (the second draws the generated
+# letters), not built here.
+skipped='_NOT_BUILT$|^render_gl_tests$|^text_gl_tests$'
 
 run() {
   local left=$((limit - (SECONDS - started)))
