@@ -1,18 +1,14 @@
 #include "render/pin_diagram.h"
 
 #include "game/frame_view.h"
+#include "render/flat_colour.h"
 
 #include <GL/gl.h>
 #include <array>
 #include <cmath>
 
 namespace {
-struct Colour {
-    float r, g, b, a;
-};
-// The panels' ink and gold (tools/assetgen/interface/panels.cpp), a pin's white.
-constexpr Colour kInk{0.063f, 0.078f, 0.165f, 0.82f};
-constexpr Colour kGold{0.941f, 0.635f, 0.118f, 1.0f};
+// A pin's white, a fallen pin's shadow, a split's ring.
 constexpr Colour kStanding{0.97f, 0.97f, 0.94f, 1.0f};
 constexpr Colour kDown{0.35f, 0.38f, 0.5f, 0.55f};
 constexpr Colour kSplitRing{0.9f, 0.12f, 0.12f, 1.0f};
@@ -24,24 +20,6 @@ struct Spot {
 };
 constexpr std::array<Spot, 10> kSpots{{{1.5f, 3}, {1, 2}, {2, 2}, {0.5f, 1}, {1.5f, 1}, {2.5f, 1},
                                         {0, 0}, {1, 0}, {2, 0}, {3, 0}}};
-
-struct FlatColourScope {
-    FlatColourScope()
-    {
-        glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT | GL_LINE_BIT);
-        glDisable(GL_LIGHTING);
-        glDisable(GL_TEXTURE_2D);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    }
-    ~FlatColourScope() { glPopAttrib(); }
-    FlatColourScope(const FlatColourScope&) = delete;
-    FlatColourScope& operator=(const FlatColourScope&) = delete;
-};
-
-void colour(const Colour& c) { glColor4f(c.r, c.g, c.b, c.a); }
 
 void disc(float cx, float cy, float radius, const Colour& c)
 {
@@ -85,9 +63,9 @@ void drawPinDiagram(const LeaveView& leave, float x, float y, float spacing)
 {
     FlatColourScope flat;
     const float size = pinDiagramWidth(spacing);
-    rect(x, y, x + size, y - size, kInk, true);
+    rect(x, y, x + size, y - size, kPanelInk, true);
     glLineWidth(2);
-    rect(x, y, x + size, y - size, kGold, false);
+    rect(x, y, x + size, y - size, kPanelGold, false);
     const float radius = 0.3f * spacing;
     for (int pin = 0; pin < 10; ++pin) {
         const float cx = x + spacing * (0.5f + kSpots[pin].across);
@@ -101,7 +79,7 @@ void drawPinDiagram(const LeaveView& leave, float x, float y, float spacing)
 void drawTabPanel(float x0, float y0, float x1, float y1, bool lit)
 {
     FlatColourScope flat;
-    rect(x0, y0, x1, y1, lit ? Colour{0.55f, 0.35f, 0.05f, 0.9f} : kInk, true);
+    rect(x0, y0, x1, y1, lit ? Colour{0.55f, 0.35f, 0.05f, 0.9f} : kPanelInk, true);
     glLineWidth(3);
-    rect(x0, y0, x1, y1, kGold, false);
+    rect(x0, y0, x1, y1, kPanelGold, false);
 }

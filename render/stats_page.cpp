@@ -2,6 +2,7 @@
 
 #include "game/assets.h"
 #include "game/frame_view.h"
+#include "render/flat_colour.h"
 #include "render/text.h"
 
 #include <GL/gl.h>
@@ -10,13 +11,8 @@
 #include <string_view>
 
 namespace {
-struct Colour {
-    float r, g, b, a;
-};
-// The panels' ink and gold (tools/assetgen/interface/panels.cpp), the chart's grid.
-constexpr Colour kInk{0.063f, 0.078f, 0.165f, 0.82f};
+// The chart's ground, its line's pale gold and its grid.
 constexpr Colour kChartInk{0.02f, 0.03f, 0.08f, 0.9f};
-constexpr Colour kGold{0.941f, 0.635f, 0.118f, 1.0f};
 constexpr Colour kPaleGold{1.0f, 0.953f, 0.651f, 1.0f};
 constexpr Colour kGrid{0.55f, 0.6f, 0.8f, 0.35f};
 
@@ -25,25 +21,6 @@ constexpr float kLinesTop = 3.6f, kLineStep = 0.9f, kLineHeight = 0.5f;
 constexpr float kLabelX = 0.3f, kValueRight = 7.4f;
 constexpr float kChartLeft = 8.9f, kChartRight = 13.0f, kChartTop = 2.9f, kChartBottom = -2.9f;
 constexpr float kHighestTotal = 300;
-
-// Flat colour over the title's models: no light, no texture, no depth, blended.
-struct FlatColourScope {
-    FlatColourScope()
-    {
-        glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT | GL_LINE_BIT | GL_POINT_BIT);
-        glDisable(GL_LIGHTING);
-        glDisable(GL_TEXTURE_2D);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    }
-    ~FlatColourScope() { glPopAttrib(); }
-    FlatColourScope(const FlatColourScope&) = delete;
-    FlatColourScope& operator=(const FlatColourScope&) = delete;
-};
-
-void colour(const Colour& c) { glColor4f(c.r, c.g, c.b, c.a); }
 
 void fillRect(float x0, float y0, float x1, float y1, const Colour& c)
 {
@@ -72,8 +49,8 @@ void outlineRect(float x0, float y0, float x1, float y1, const Colour& c, float 
 void panel(float x0, float y0, float x1, float y1)
 {
     FlatColourScope flat;
-    fillRect(x0, y0, x1, y1, kInk);
-    outlineRect(x0, y0, x1, y1, kGold, 3);
+    fillRect(x0, y0, x1, y1, kPanelInk);
+    outlineRect(x0, y0, x1, y1, kPanelGold, 3);
 }
 
 template <size_t N>
@@ -129,7 +106,7 @@ void drawChart(const StatsPageView& page, Assets& assets, float dx)
         glVertex3f(right, chartY(static_cast<int16_t>(total)), 0);
     }
     glEnd();
-    outlineRect(left, kChartTop, right, kChartBottom, kGold, 2);
+    outlineRect(left, kChartTop, right, kChartBottom, kPanelGold, 2);
     const float step = (right - left - 0.6f) / static_cast<float>(kStatsChartGames - 1);
     auto pointX = [&](int i) { return left + 0.3f + step * static_cast<float>(i); };
     colour(kPaleGold);
@@ -139,7 +116,7 @@ void drawChart(const StatsPageView& page, Assets& assets, float dx)
     glEnd();
     for (int i = 0; i < page.chartCount; ++i) {
         const float x = pointX(i), y = chartY(page.chartTotals[i]);
-        fillRect(x - 0.13f, y + 0.13f, x + 0.13f, y - 0.13f, kGold);
+        fillRect(x - 0.13f, y + 0.13f, x + 0.13f, y - 0.13f, kPanelGold);
     }
 }
 } // namespace
