@@ -79,7 +79,7 @@ private:
     std::mutex streamLock_;
     std::vector<Stream*> streams_;
     std::vector<int16_t> mixScratch_;
-    std::vector<int> voiceChannels_;
+    std::vector<int> voiceChannels_; // the mixer channels of the voice lines' samples
 
     // Written by the music hook at the start of each device buffer, read by the
     // channels' effects later in the same callback: only the audio thread uses them.
