@@ -1,6 +1,7 @@
 #include "audio/mixer_audio.h"
 
 #include "audio/decoder.h"
+#include "audio/voice_lines.h"
 #include "base/paths.h"
 
 #include <SDL.h>
@@ -22,6 +23,14 @@ void reportRefused(const std::string& path, const std::string& why)
 }
 } // namespace
 
+// Where a channel's effect is in the current device buffer: a looping sample shorter
+// than a buffer is handed to its effects in several pieces.
+struct DuckCursor {
+    const MixerAudio* audio = nullptr;
+    uint64_t buffer = 0;
+    size_t frame = 0;
+};
+
 struct MixerAudio::Sample {
     std::vector<int16_t> pcm;
     Mix_Chunk chunk{};
@@ -29,6 +38,8 @@ struct MixerAudio::Sample {
     int playbacks = 1;
     bool loop = false;
     bool replaceOldest = false;
+    bool voiceLine = false;
+    std::vector<DuckCursor> cursors; // per playback; never resized once loaded
 };
 
 // Every field is guarded by streamLock_.
@@ -61,6 +72,7 @@ std::unique_ptr<MixerAudio> MixerAudio::open(const MixerSettings& settings)
     Mix_AllocateChannels(0);
     auto audio = std::unique_ptr<MixerAudio>(new MixerAudio(settings));
     audio->mixScratch_.resize(size_t(std::max(settings.bufferFrames, 512)) * 4 * kMixChannels);
+    audio->ducking_.gains.resize(audio->mixScratch_.size() / kMixChannels);
     Mix_HookMusic(&MixerAudio::mixStreams, audio.get());
     return audio;
 }
@@ -99,12 +111,15 @@ SoundHandle MixerAudio::loadSound(const std::string& path, SoundKind kind, int m
         entry.stream->looping = (flags & kSampleLoop) != 0;
     }
     if (!entry.sample && !entry.stream) reportRefused(path, why);
+    if (entry.sample) entry.sample->cursors.assign(size_t(entry.sample->playbacks), DuckCursor{this});
 
     Stream* stream = entry.stream.get();
+    const Sample* sample = entry.sample.get();
     SoundHandle handle = 0;
     {
         std::lock_guard guard(bankLock_);
         if (entry.sample) {
+            entry.sample->voiceLine = isVoiceLine(static_cast<int>(bank_.size()));
             entry.sample->firstChannel = channelCount_;
             channelCount_ += entry.sample->playbacks;
             Mix_AllocateChannels(channelCount_);
@@ -114,9 +129,12 @@ SoundHandle MixerAudio::loadSound(const std::string& path, SoundKind kind, int m
         bank_.push_back(std::move(entry));
         if (loaded) handle = static_cast<SoundHandle>(bank_.size());
     }
-    if (stream) {
+    if (stream || (sample && sample->voiceLine)) {
         std::lock_guard guard(streamLock_);
-        streams_.push_back(stream);
+        if (stream) streams_.push_back(stream);
+        if (sample && sample->voiceLine) {
+            for (int c = sample->firstChannel; c < sample->firstChannel + sample->playbacks; ++c) voiceChannels_.push_back(c);
+        }
     }
     return handle;
 }
@@ -150,6 +168,10 @@ void MixerAudio::playSound(int index, int volume, int pan)
     const auto left = static_cast<Uint8>((255 * (100 - std::max(clampedPan, 0)) + 50) / 100);
     const auto right = static_cast<Uint8>((255 * (100 + std::min(clampedPan, 0)) + 50) / 100);
     Mix_SetPanning(channel, left, right);
+    // A channel's effects end with its playback, so each playback is ducked anew.
+    if (!sample.voiceLine) {
+        Mix_RegisterEffect(channel, &MixerAudio::duckChannel, nullptr, &sample.cursors[size_t(channel - sample.firstChannel)]);
+    }
     Mix_Volume(channel, volume < 0 ? MIX_MAX_VOLUME : mixerVolume(volume));
     channelStarted_[size_t(channel)] = ++playsStarted_;
     Mix_PlayChannel(channel, &sample.chunk, sample.loop ? -1 : 0);
@@ -249,8 +271,8 @@ int MixerAudio::voicesPlaying() const
     return channelCount_ == 0 ? 0 : Mix_Playing(-1);
 }
 
-// The device callback's music hook: every playing stream is decoded straight into
-// the output, which SDL2_mixer then mixes the effect channels into.
+// The device callback's music hook: the buffer's ducking, then every playing stream
+// decoded straight into the output, which SDL2_mixer then mixes the effect channels into.
 void MixerAudio::mixStreams(void* self, unsigned char* out, int length)
 {
     auto& audio = *static_cast<MixerAudio*>(self);
@@ -260,6 +282,15 @@ void MixerAudio::mixStreams(void* self, unsigned char* out, int length)
 
     std::lock_guard guard(audio.streamLock_);
     if (audio.mixScratch_.size() < frames * kMixChannels) audio.mixScratch_.resize(frames * kMixChannels);
+    Ducking& ducking = audio.ducking_;
+    if (ducking.gains.size() < frames) ducking.gains.resize(frames);
+    // A line started since the last buffer sounds from this one's first frame; one
+    // that ends inside a buffer lets the others rise from the next.
+    const bool voiceSounding = std::any_of(audio.voiceChannels_.begin(), audio.voiceChannels_.end(),
+                                           [](int channel) { return Mix_Playing(channel) != 0; });
+    ducking.buffer += 1;
+    ducking.unity = duckingGains(ducking.envelope, voiceSounding, ducking.gains.data(), frames);
+
     int16_t* scratch = audio.mixScratch_.data();
     for (Stream* stream : audio.streams_) {
         if (!stream->playing || !stream->decoder) continue;
@@ -280,11 +311,30 @@ void MixerAudio::mixStreams(void* self, unsigned char* out, int length)
             break;
         }
         const int volume = stream->volume;
+        if (!ducking.unity) applyDucking(scratch, done, ducking.gains.data());
         for (size_t i = 0; i < done * kMixChannels; ++i) {
             const int mixed = output[i] + scratch[i] * volume / 100;
             output[i] = static_cast<int16_t>(std::clamp(mixed, -32768, 32767));
         }
     }
+}
+
+// The effect on a playing sample's channel that is not a voice line: this buffer's
+// gains from where the channel's previous piece of it ended.
+void MixerAudio::duckChannel(int, void* samples, int length, void* data)
+{
+    auto& cursor = *static_cast<DuckCursor*>(data);
+    const Ducking& ducking = cursor.audio->ducking_;
+    if (cursor.buffer != ducking.buffer) {
+        cursor.buffer = ducking.buffer;
+        cursor.frame = 0;
+    }
+    const size_t frames = size_t(length) / (sizeof(int16_t) * kMixChannels);
+    if (!ducking.unity && cursor.frame < ducking.gains.size()) {
+        const size_t ducked = std::min(frames, ducking.gains.size() - cursor.frame);
+        applyDucking(static_cast<int16_t*>(samples), ducked, ducking.gains.data() + cursor.frame);
+    }
+    cursor.frame += frames;
 }
 
 std::unique_ptr<Audio> startAudio(bool soundEnabled, const MixerSettings& settings)

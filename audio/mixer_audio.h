@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "audio/audio.h"
+#include "audio/ducking.h"
 
 struct Mix_Chunk;
 class StreamDecoder;
@@ -20,6 +21,11 @@ struct MixerSettings {
 // memory at load; each sample owns a run of mixer channels, one per simultaneous
 // playback it allows. Music streams are decoded while they play, inside the mixer's
 // music hook. Only one can be open at a time (SDL2_mixer has one device).
+//
+// While a voice line (voice_lines.h) sounds, the streams and every other sample are
+// ducked (ducking.h): the music hook, which SDL2_mixer runs first in every device
+// buffer, works out the buffer's gains, applies them to the streams, and an effect on
+// each other sample's channel applies them to it before it is mixed in.
 //
 // Threads: loadSound, playSound, stopSound and the stream calls may come from any
 // thread. The bank and the channel bookkeeping sit behind one lock, so a bank that
@@ -54,6 +60,7 @@ public:
 private:
     explicit MixerAudio(const MixerSettings& settings);
     static void mixStreams(void* self, unsigned char* out, int length);
+    static void duckChannel(int channel, void* samples, int length, void* cursor);
     Stream* streamOf(SoundHandle handle) const;
 
     struct Entry {
@@ -72,6 +79,17 @@ private:
     std::mutex streamLock_;
     std::vector<Stream*> streams_;
     std::vector<int16_t> mixScratch_;
+    std::vector<int> voiceChannels_; // the mixer channels of the voice lines' samples
+
+    // Written by the music hook at the start of each device buffer, read by the
+    // channels' effects later in the same callback: only the audio thread uses them.
+    struct Ducking {
+        DuckingEnvelope envelope;
+        uint64_t buffer = 0; // counts the device buffers mixed
+        bool unity = true;   // every gain of this buffer is 1
+        std::vector<float> gains; // per frame of this buffer
+    };
+    Ducking ducking_;
 };
 
 // Opens the device when sound is on; otherwise (or when no device opens) the game

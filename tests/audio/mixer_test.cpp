@@ -3,6 +3,7 @@
 #include "audio/mixer_audio.h"
 #include "audio/playlist.h"
 #include "audio/sound_bank.h"
+#include "audio/voice_lines.h"
 #include "disk_output.h"
 #include "wav_fixture.h"
 
@@ -299,6 +300,78 @@ TEST(Mixer, StartupListLoadsThroughTheResolverAndStartsTheTitleMusic)
     EXPECT_EQ(steps[0].level, 300); // the title music at 60
     EXPECT_EQ(steps[1].level, 1300);
     EXPECT_EQ(steps[2].level, 300);
+}
+
+TEST(Mixer, AVoiceLineDucksTheMusicAndEveryOtherEffectThenTheyRiseBackEvenly)
+{
+    DiskOutput output;
+    // The effect loops 300 frames, shorter than a device buffer, so the mixer hands it
+    // to its effects in pieces; the line is half a second at 1000.
+    writeLevelWav(output.folder() / "effect.wav", 6000, 300);
+    writeLevelWav(output.folder() / "line.wav", 1000, 22050);
+    writeLevelWav(output.folder() / "Tunes/tune.wav", 4000, 44100, 2);
+    std::unique_ptr<MixerAudio> audio = output.open();
+    ASSERT_TRUE(audio);
+    // The line at the first cheer's index; the effect at 38, the first slot after the
+    // start-up list.
+    for (int index = 0; index <= 38; ++index) {
+        audio->loadSound(index == SoundExcitement0 ? "line.wav" : "effect.wav", SoundKind::Sample, 1, kSampleLoop * (index == 38));
+    }
+    const SoundHandle tune = audio->loadSound("Tunes/tune.wav", SoundKind::Stream, 1, kSampleLoop);
+    ASSERT_NE(tune, 0u);
+
+    // The player's settings stay under the ducking: the tune at 50, the effect at 50
+    // (64/128 in the mixer's steps): 2000 + 3000.
+    audio->setStreamVolume(tune, 50);
+    audio->playStream(tune, true);
+    audio->playSound(38, 50, 0);
+    output.waitFrames(8820);
+    audio->playSound(SoundExcitement0, -1, 0);
+    ASSERT_TRUE(DiskOutput::waitUntil([&] { return audio->voicesPlaying() == 1; })); // the line is over
+    output.waitFrames(44100);
+    audio.reset();
+
+    std::vector<int> left;
+    const std::vector<int16_t> samples = output.samples();
+    for (size_t i = 0; i < samples.size(); i += 2) left.push_back(samples[i]);
+    const auto full = std::find(left.begin(), left.end(), 5000);
+    const auto lineStart = std::find_if(full, left.end(), [](int v) { return v != 5000; });
+    ASSERT_NE(lineStart, left.end());
+    EXPECT_NEAR(*lineStart, 6000, 5) << "the line starts over the rest at full level";
+
+    // 10 dB down under the line: 5000 to 1581, and the line itself not lowered.
+    const auto start = size_t(lineStart - left.begin());
+    std::vector<int> under(left.begin() + long(start + 4410), left.begin() + long(start + 17640));
+    std::nth_element(under.begin(), under.begin() + long(under.size() / 2), under.end());
+    EXPECT_NEAR(under[under.size() / 2], 1581 + 1000, 12);
+    // Ducked within 50 to 80 ms of frames.
+    const auto ducked = std::find_if(lineStart, left.end(), [](int v) { return v <= 2581 + 12; });
+    EXPECT_GE(ducked - lineStart, 2205);
+    EXPECT_LE(ducked - lineStart, 3528);
+
+    // After the line the rest rises steadily, without a step back (the looping
+    // effect's pieces follow one curve), back to full within 300 to 500 ms.
+    const auto lineEnd = std::find_if(left.begin() + long(start + 4410), left.end(), [](int v) { return v < 2000; });
+    ASSERT_NE(lineEnd, left.end());
+    const auto back = std::find(lineEnd, left.end(), 5000);
+    ASSERT_NE(back, left.end());
+    EXPECT_GE(back - lineEnd, 13230);
+    EXPECT_LE(back - lineEnd, 22050);
+    for (auto it = lineEnd + 1; it != back; ++it) {
+        ASSERT_GE(*it, *(it - 1)) << "frame " << (it - left.begin());
+        ASSERT_LE(*it - *(it - 1), 3) << "frame " << (it - left.begin());
+    }
+    EXPECT_TRUE(std::all_of(back, back + 8820, [](int v) { return v == 5000; }));
+}
+
+TEST(Mixer, TheVoiceLinesAreTheBanksVocalsAndNothingElse)
+{
+    // The stings and anything else added after the start-up list are ducked too.
+    for (int index = 0; index < SoundBankStartupCount + 8; ++index) {
+        const bool vocal = index < SoundBankStartupCount &&
+                           std::string(kStartupSounds[size_t(index)].path).find("\\vocals\\") != std::string::npos;
+        EXPECT_EQ(isVoiceLine(index), vocal) << index;
+    }
 }
 
 TEST(Mixer, SoundOffOpensNothing)

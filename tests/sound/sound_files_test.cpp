@@ -210,6 +210,31 @@ TEST(GeneratedSounds, TheTunesAreDifferentPieces)
         }
 }
 
+double dbfs(double rms) { return 20 * std::log10(rms / 32768); }
+
+TEST(GeneratedSounds, VoiceLinesAreOneLoudnessAboveTheImpactsAndUnderTheCeiling)
+{
+    const char* impacts[] = {"BallHitPin", "PinHitPin", "PinLand", "PinHitWall", "BackWall"};
+    double loudestImpact = -100;
+    for (const char* name : impacts) {
+        Decoded pcm = decode(kGame / "data/sound" / (std::string(name) + ".mp3"));
+        loudestImpact = std::max(loudestImpact, dbfs(rmsOf(pcm, 0, pcm.frames())));
+    }
+    double quietest = 0, loudest = -100;
+    for (const Expected& e : kSounds) {
+        if (std::string(e.file).find("/vocals/") == std::string::npos) continue;
+        SCOPED_TRACE(e.file);
+        Decoded pcm = decode(kGame / e.file);
+        const double rms = dbfs(rmsOf(pcm, 0, pcm.frames()));
+        quietest = std::min(quietest, rms);
+        loudest = std::max(loudest, rms);
+        // The limiter's ceiling is -1.5 dBFS; the MP3 encoder adds a little.
+        EXPECT_LT(dbfs(peakOf(pcm)), -0.5);
+    }
+    EXPECT_GT(quietest, loudestImpact + 1.0);
+    EXPECT_LT(loudest - quietest, 2.5) << "the lines are not brought to one loudness";
+}
+
 TEST(GeneratedSounds, AreTheSameBytesOnEveryRun)
 {
     TempFolder again;

@@ -140,6 +140,62 @@ void scaleToPeak(Signal& s, float peakDb)
     for (float& v : s) v *= g;
 }
 
+float compress(Signal& s, const Compressor& c)
+{
+    const float attack = std::exp(-1.0f / (c.attackSeconds * kRate));
+    const float release = std::exp(-1.0f / (c.releaseSeconds * kRate));
+    float level = 0, deepest = 0;
+    for (float& v : s) {
+        const float a = std::abs(v);
+        level = a > level ? attack * level + (1 - attack) * a : release * level + (1 - release) * a;
+        const float overDb = 20.0f * std::log10(std::max(level, 1e-9f)) - c.thresholdDb;
+        if (overDb <= 0) continue;
+        const float reductionDb = overDb * (1.0f - 1.0f / c.ratio);
+        v *= dbToGain(-reductionDb);
+        deepest = std::max(deepest, reductionDb);
+    }
+    return deepest;
+}
+
+void scaleToRms(Signal& s, float rmsDb)
+{
+    const float rms = rmsOf(s);
+    if (rms <= 0) return;
+    const float g = dbToGain(rmsDb) / rms;
+    for (float& v : s) v *= g;
+}
+
+float limitPeaks(Signal& s, float ceilingDb, double lookAheadSeconds, double releaseSeconds)
+{
+    const float ceiling = dbToGain(ceilingDb);
+    const size_t ahead = std::max<size_t>(1, samplesFor(lookAheadSeconds));
+    const float release = 1.0f - std::exp(-1.0f / static_cast<float>(releaseSeconds * kRate));
+    const size_t n = s.size();
+    // The gain each sample needs, the least of it over the look-ahead, let back up
+    // slowly; averaged over the look-ahead, the gain at a peak is still no more than
+    // the peak needs, since every value averaged there already counts that peak.
+    std::vector<float> need(n);
+    for (size_t i = 0; i < n; ++i) need[i] = std::min(1.0f, ceiling / std::max(std::abs(s[i]), 1e-9f));
+    std::vector<float> held(n);
+    float rising = 1.0f;
+    for (size_t i = 0; i < n; ++i) {
+        float least = 1.0f;
+        for (size_t j = i; j < std::min(n, i + ahead); ++j) least = std::min(least, need[j]);
+        rising = std::min(least, rising + (1.0f - rising) * release);
+        held[i] = rising;
+    }
+    float deepest = 1.0f;
+    double sum = 0;
+    for (size_t i = 0; i < n; ++i) {
+        sum += held[i];
+        if (i >= ahead) sum -= held[i - ahead];
+        const auto g = static_cast<float>(sum / static_cast<double>(std::min(i + 1, ahead)));
+        s[i] = std::clamp(s[i] * g, -ceiling, ceiling);
+        deepest = std::min(deepest, g);
+    }
+    return -20.0f * std::log10(deepest);
+}
+
 void fadeIn(Signal& s, double seconds)
 {
     size_t n = std::min(s.size(), samplesFor(seconds));

@@ -95,6 +95,22 @@ Signal makeLoop(const Signal& s, size_t length, size_t crossfade);
 // A gentle soft clip that leaves everything below the knee untouched.
 float softClip(float x, float knee = 0.8f);
 
+// A feed-forward compressor on the signal's smoothed level: above `thresholdDb` the
+// level rises only 1/ratio as fast. Returns the deepest gain reduction in dB.
+struct Compressor {
+    float thresholdDb;
+    float ratio;
+    float attackSeconds;
+    float releaseSeconds;
+};
+float compress(Signal& s, const Compressor& c);
+// Scales the whole signal so that its RMS is `rmsDb` (re full scale).
+void scaleToRms(Signal& s, float rmsDb);
+// A look-ahead peak limiter: no sample comes out above `ceilingDb`, and the gain
+// glides down over the look-ahead before a peak instead of clipping it, then back up
+// over `releaseSeconds`. Returns the deepest gain reduction in dB.
+float limitPeaks(Signal& s, float ceilingDb, double lookAheadSeconds = 0.002, double releaseSeconds = 0.06);
+
 } // namespace dsp
 
 namespace dsp {

@@ -72,30 +72,22 @@ Signal speak(const char* text)
     return s;
 }
 
-// Slow-acting level control, so quiet syllables carry like the loud ones.
-void compress(Signal& s, float thresholdDb, float ratio)
-{
-    const float threshold = dbToGain(thresholdDb);
-    const float attack = std::exp(-1.0f / (0.004f * kRate)), release = std::exp(-1.0f / (0.12f * kRate));
-    float level = 0;
-    for (float& v : s) {
-        float a = std::abs(v);
-        level = a > level ? attack * level + (1 - attack) * a : release * level + (1 - release) * a;
-        if (level > threshold) v *= std::pow(level / threshold, 1.0f / ratio - 1.0f);
-    }
-}
-
-// The house PA: a horn's band, a little presence, slight drive; then the hall.
+// The house PA: a horn's band, a lift where the ear is keenest and the lane's
+// machinery has least (so the consonants cut through the crash and the sweeper), the
+// syllables brought level, slight drive; then the hall.
 Signal overThePa(const Signal& speech)
 {
     Signal s = upsampleTwice(speech);
     trimLead(s, -40);
     filter(s, Biquad::highpass(160, 0.8f));
     filter(s, Biquad::peak(2600, 1.2f, 4.0f));
+    filter(s, Biquad::peak(3200, 0.9f, 3.0f));
     filter(s, Biquad::peak(650, 1.0f, -2.0f));
+    filter(s, Biquad::peak(300, 1.0f, -2.0f));
     filter(s, Biquad::lowpass(7000, 0.8f));
     scaleToPeak(s, 0);
-    compress(s, -16, 3.0f);
+    // Fast enough to hold each syllable, slow enough not to shape the waveform.
+    compress(s, {-24, 4.0f, 0.003f, 0.08f});
     for (float& v : s) v = std::tanh(1.6f * v) / std::tanh(1.6f);
     // Early reflections off the lanes and the ceiling, then a short hall tail.
     s.resize(s.size() + samplesFor(1.2), 0.0f);
@@ -116,6 +108,20 @@ Signal overThePa(const Signal& speech)
     filter(out, Biquad::highpass(120));
     return out;
 }
+
+// Every line at one loudness, well above the lane's impacts (about -21 dBFS RMS) and
+// the sweeper as the game plays it (about -27), with its peaks held under a ceiling
+// so the raise does not clip: the limiter takes a few dB off the loudest syllables'
+// first cycles only. The ceiling leaves room for the MP3 encoder's overshoot.
+constexpr float kLineRmsDb = -16.0f;
+constexpr float kLineCeilingDb = -1.5f;
+
+void masterLine(Signal& s)
+{
+    trimTail(s, -60.0f, 0.05);
+    scaleToRms(s, kLineRmsDb);
+    limitPeaks(s, kLineCeilingDb);
+}
 } // namespace
 
 std::vector<VoiceLine> makeVoiceLines(std::string* error)
@@ -134,8 +140,7 @@ std::vector<VoiceLine> makeVoiceLines(std::string* error)
     for (const Phrase& p : kPhrases) {
         setMood(p.mood);
         Signal s = overThePa(speak(p.text));
-        scaleToPeak(s, -2.0f);
-        trimTail(s, -60.0f, 0.05);
+        masterLine(s);
         lines.push_back({p.file, p.text, std::move(s)});
     }
     espeak_Terminate();
