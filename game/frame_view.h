@@ -177,6 +177,13 @@ struct FrameView {
     BallState ball;
     std::array<Pin, 10> pins{};
     std::array<GutterStep, 90> gutterPath{};
+
+    // Lining up: the ball's board (1..39 from the right-hand edge, 0 while not lining
+    // up) and that board's centre x, where the marker is drawn.
+    int16_t ballBoard = 0;
+    float ballBoardX = 0;
+    // A key's new setting for a moment ("SHADOW OFF"); empty none.
+    std::string toastText;
 };
 
 // Nearer the bowler than this camera z, the bowler's end (bowler, ball return, red
