@@ -6,6 +6,7 @@
 #include "audio/audio.h"
 #include "audio/sound_ids.h"
 #include "game/flow_music.h"
+#include "game/frame_view.h"
 #include "game/game_state.h"
 #include "game/shot_replay.h"
 #include "game/throw.h"
@@ -13,7 +14,6 @@
 
 namespace {
 constexpr float kCursorPerPixel = 0.15f * 0.33333334f;
-constexpr float kBoardWidth = 2 * lane::kEdgeX / kLaneBoards;
 // The meters' stops share the menus' pick, a little quieter: a tick, not a choice.
 constexpr int kMeterStopVolume = 60;
 
@@ -182,11 +182,11 @@ void stopSpin(GameState& state, Assets& assets, Audio& audio)
 
 int boardAt(float x)
 {
-    const int board = static_cast<int>(std::floor((lane::kEdgeX - x) / kBoardWidth)) + 1;
+    const int board = static_cast<int>(std::floor((lane::kEdgeX - x) / kLaneBoardWidth)) + 1;
     return std::clamp(board, 1, kLaneBoards);
 }
 
-float boardCentreX(int board) { return lane::kEdgeX - (static_cast<float>(board) - 0.5f) * kBoardWidth; }
+float boardCentreX(int board) { return lane::kEdgeX - (static_cast<float>(board) - 0.5f) * kLaneBoardWidth; }
 
 bool liningUp(const GameState& state)
 {

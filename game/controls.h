@@ -29,10 +29,7 @@ enum ToastKind : int16_t { ToastNone = 0, ToastHouseSize = 1, ToastShadow = 2 };
 // About a second of game time.
 inline constexpr int16_t kToastMs = 1000;
 
-// The lane's boards, numbered 1..39 from its right-hand edge (+x) as bowlers count
-// them; the lane spans the ball centre's x range, -21..21, so a board is 42/39 wide.
-inline constexpr int kLaneBoards = 39;
-// The board under x, clamped to the lane's edge boards.
+// The board under x (kLaneBoards, frame_view.h), clamped to the lane's edge boards.
 int boardAt(float x);
 float boardCentreX(int board);
 // The ball waits in the bowler's hand for the click that starts aiming, and the mouse

@@ -90,6 +90,11 @@ struct LeaveView {
     int16_t split = 0;
 };
 
+// The lane's boards, numbered 1..39 from its right-hand edge (+x) as bowlers count
+// them; the lane spans the ball centre's x range, so a board is 42/39 wide.
+inline constexpr int kLaneBoards = 39;
+inline constexpr float kLaneBoardWidth = 2 * lane::kEdgeX / kLaneBoards;
+
 struct FrameView {
     // Screens and the fade.
     int16_t onTitle = 1;

@@ -209,12 +209,16 @@ constexpr float kRulerBottom = -10.9f;
 constexpr float kRulerTop = -9.7f;
 constexpr float kBoardTextHeight = 2.2f;
 
-float rulerBoardX(const FrameView& view, int board) { return view.cameraX + static_cast<float>(20 - board) * kRulerPitch; }
+float rulerBoardX(const FrameView& view, int board)
+{
+    constexpr float kMiddleBoard = 0.5f * (kLaneBoards + 1);
+    return view.cameraX + (kMiddleBoard - static_cast<float>(board)) * kRulerPitch;
+}
 
 void drawBoardRuler(const FrameView& view, Assets& assets)
 {
     if (view.ballBoard <= 0 || view.throwPhase != ThrowPositioning) return;
-    const float half = 19.5f * kRulerPitch + 0.6f;
+    const float half = 0.5f * kLaneBoards * kRulerPitch + 0.6f;
     const std::string label = "BOARD " + std::to_string(view.ballBoard);
     const float width = textWidth(label, kBoardTextHeight);
     const float ballX = rulerBoardX(view, view.ballBoard);
@@ -222,14 +226,15 @@ void drawBoardRuler(const FrameView& view, Assets& assets)
     {
         FlatColourScope flat;
         panel(view.cameraX - half, -11.6f, view.cameraX + half, -4.4f);
-        for (int board = 1; board <= 39; ++board) {
+        for (int board = 1; board <= kLaneBoards; ++board) {
             const float x = rulerBoardX(view, board);
-            const bool arrow = board % 5 == 0 && board < 39;
+            const bool arrow = board % 5 == 0 && board < kLaneBoards;
             box(x - 0.5f, kRulerBottom, x + 0.5f, kRulerTop, arrow ? kPanelGold : kMaple);
         }
         box(ballX - 0.75f, kRulerBottom - 0.4f, ballX + 0.75f, kRulerTop + 0.4f, kGaugeEdge);
         box(ballX - 0.55f, kRulerBottom - 0.2f, ballX + 0.55f, kRulerTop + 0.2f, {1, 1, 1, 1});
-        triangle(ballX, kRulerTop + 0.55f, ballX - 0.9f, kRulerTop + 1.85f, ballX + 0.9f, kRulerTop + 1.85f, kPanelGold);
+        const float pointerTop = kRulerTop + 1.85f;
+        triangle(ballX, kRulerTop + 0.55f, ballX - 0.9f, pointerTop, ballX + 0.9f, pointerTop, kPanelGold);
     }
     drawText(assets, label, labelLeft, -4.75f, kBoardTextHeight);
 }

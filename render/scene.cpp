@@ -212,7 +212,6 @@ void drawRollingBall(const FrameView& view, Assets& assets)
 // line, then fading out towards the arrows. A faint pass without depth shows it through
 // the bowler, who otherwise hides most of it; a full pass over it where it is in view.
 constexpr Colour kBoardGlow{1.0f, 0.82f, 0.25f, 1.0f};
-constexpr float kBoardWidth = 42.0f / 39.0f;
 
 void boardStripe(float x, float halfWidth, float alpha)
 {
@@ -236,11 +235,11 @@ void drawBoardMarker(const FrameView& view)
     if (view.ballBoard <= 0 || view.throwPhase != ThrowPositioning) return;
     FlatColourScope flat;
     const float x = view.ballBoardX;
-    boardStripe(x, 1.5f * kBoardWidth, 0.12f);
-    boardStripe(x, 0.5f * kBoardWidth, 0.35f);
+    boardStripe(x, 1.5f * kLaneBoardWidth, 0.12f);
+    boardStripe(x, 0.5f * kLaneBoardWidth, 0.35f);
     glEnable(GL_DEPTH_TEST);
-    boardStripe(x, 1.5f * kBoardWidth, 0.3f);
-    boardStripe(x, 0.5f * kBoardWidth, 0.9f);
+    boardStripe(x, 1.5f * kLaneBoardWidth, 0.3f);
+    boardStripe(x, 0.5f * kLaneBoardWidth, 0.9f);
 }
 
 // Window pixels for as long as it lives: x right and y up from the viewport's corner.

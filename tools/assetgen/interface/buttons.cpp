@@ -68,8 +68,8 @@ Art valueButton(const Fonts& fonts, Rgb base, const std::vector<std::string>& ca
     Art art = badge(base);
     float digitY = 1.62f, digitCap = 0.98f;
     if (caption.size() == 1) {
-        letter(art, centredText(art, fonts.bold, caption[0], kCentre, 0.72f, fittedEm(fonts.bold, caption[0], 2.2f, 0.4f)),
-            base);
+        const float em = fittedEm(fonts.bold, caption[0], 2.2f, 0.4f);
+        letter(art, centredText(art, fonts.bold, caption[0], kCentre, 0.72f, em), base);
     } else {
         float em = 1e9f;
         for (const std::string& line : caption) em = std::fmin(em, fittedEm(fonts.condensed, line, 2.3f, 0.3f));
