@@ -1,16 +1,56 @@
 #include "game/controls.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "audio/audio.h"
 #include "audio/sound_ids.h"
 #include "game/flow_music.h"
+#include "game/frame_view.h"
 #include "game/game_state.h"
 #include "game/shot_replay.h"
 #include "game/throw.h"
+#include "physics/lane.h"
 
 namespace {
 constexpr float kCursorPerPixel = 0.15f * 0.33333334f;
+// The meters' stops share the menus' pick, a little quieter: a tick, not a choice.
+constexpr int kMeterStopVolume = 60;
+
+void clickMeterStop(Audio& audio) { audio.playSound(SoundButtonPicked, kMeterStopVolume, 0); }
+
+void startToast(ControlState& controls, ToastKind kind)
+{
+    controls.toastKind = kind;
+    controls.toastMsLeft = kToastMs;
+}
+
+// F1 changes the house size between ticks, in the shell; a change seen in a game
+// shows, one made on the title (where the options page shows it) does not.
+void updateToast(GameState& state)
+{
+    ControlState& controls = state.controls;
+    const int16_t houseSize = state.options.houseSize;
+    const bool changed = controls.toastHouseSize >= 0 && controls.toastHouseSize != houseSize;
+    controls.toastHouseSize = houseSize;
+    if (changed && state.delivery.onTitle == 0) startToast(controls, ToastHouseSize);
+    if (controls.toastMsLeft <= 0) return;
+    controls.toastMsLeft = static_cast<int16_t>(controls.toastMsLeft - state.session.tickStep);
+    if (controls.toastMsLeft <= 0) {
+        controls.toastMsLeft = 0;
+        controls.toastKind = ToastNone;
+    }
+}
+
+const char* shadowName(int16_t mode)
+{
+    switch (mode) {
+    case 0: return "SHADOW OFF";
+    case 1: return "SHADOW BOWLER";
+    case 2: return "SHADOW SOFT";
+    default: return "SHADOW ROUND";
+    }
+}
 
 void clampCursor(ControlState& controls)
 {
@@ -120,16 +160,51 @@ void beginAiming(GameState& state)
     state.tick.hintState = HintAim;
 }
 
-void stopAim(GameState& state)
+void stopAim(GameState& state, Audio& audio)
 {
     state.throwing.throwPhase = ThrowPower;
     state.tick.hintState = HintPower;
+    clickMeterStop(audio);
 }
 
-void stopPower(GameState& state)
+void stopPower(GameState& state, Audio& audio)
 {
     state.tick.hintState = HintSpin;
     state.throwing.throwPhase = ThrowSpin;
+    clickMeterStop(audio);
+}
+
+void stopSpin(GameState& state, Assets& assets, Audio& audio)
+{
+    releaseThrowClick(state, assets);
+    if (state.throwing.throwStarted == 1) clickMeterStop(audio);
+}
+
+int boardAt(float x)
+{
+    const int board = static_cast<int>(std::floor((lane::kEdgeX - x) / kLaneBoardWidth)) + 1;
+    return std::clamp(board, 1, kLaneBoards);
+}
+
+float boardCentreX(int board) { return lane::kEdgeX - (static_cast<float>(board) - 0.5f) * kLaneBoardWidth; }
+
+bool liningUp(const GameState& state)
+{
+    const BallState& ball = state.lane.ball;
+    return state.delivery.onTitle == 0 && state.delivery.gameComplete == 0 && state.delivery.fetchingBall == 0 &&
+           state.throwing.throwPhase == ThrowPositioning && state.throwing.throwStarted == 0 &&
+           ball.ballReleased == 0 && ball.ballReturnProgress == BallOnLane && ball.ballZ >= lane::kHeldBallMinZ;
+}
+
+std::string toastText(const GameState& state)
+{
+    const ControlState& controls = state.controls;
+    if (controls.toastMsLeft <= 0) return "";
+    switch (controls.toastKind) {
+    case ToastHouseSize: return "NEIGHBOUR LANES " + std::to_string(state.options.houseSize);
+    case ToastShadow: return shadowName(controls.shadowMode);
+    default: return "";
+    }
 }
 
 void advanceMeter(GameState& state)
@@ -197,7 +272,10 @@ void handleKeys(GameState& state, Assets& assets, Audio& audio)
     // While a name is typed on the ball page, Space and A are letters of it.
     const bool typingName = state.screen.editingPlayer >= 0;
     if (pressed(state, VkSpace) && !typingName) skipToNextTune(state, audio);
-    if (pressed(state, VkA) && !typingName) controls.shadowMode = controls.shadowMode >= 3 ? 0 : controls.shadowMode + 1;
+    if (pressed(state, VkA) && !typingName) {
+        controls.shadowMode = controls.shadowMode >= 3 ? 0 : controls.shadowMode + 1;
+        if (inGame) startToast(controls, ToastShadow);
+    }
     // The shot keys and C only act in a game, but their latches follow the keys anywhere.
     if (pressed(state, 'S') && inGame) saveShots(state);
     if (pressed(state, 'L') && inGame) loadShotAndReplayPins(state, assets, audio);
@@ -206,6 +284,7 @@ void handleKeys(GameState& state, Assets& assets, Audio& audio)
     if (pressed(state, 'T') && inGame) replayThrowShot(state);
     if (pressed(state, 'C') && inGame) state.throwing.showCollisionSpheres = state.throwing.showCollisionSpheres ? 0 : 1;
     slowMotionKeys(state);
+    updateToast(state);
 }
 
 void refreshAimAngle(GameState& state)

@@ -30,8 +30,9 @@ void handleClicks(GameState& state, Assets& assets, Audio& audio)
     if (input.leftButtonClicked) {
         if (state.delivery.onTitle) titleMenuClick(state, audio, assets.ballCount);
         else if (state.delivery.gameComplete) insertHighScore(state);
-        else deliveryClick(state, assets);
+        else deliveryClick(state, assets, audio);
     }
+    if (input.rightButtonClicked && state.delivery.onTitle) titleMenuRightClick(state, audio);
     input.leftButtonClicked = 0;
     input.rightButtonClicked = 0;
 }
@@ -105,7 +106,7 @@ void newGame(GameState& state)
     placePins(state.lane, state.random, kFreshRackHeight, 1);
 }
 
-void deliveryClick(GameState& state, Assets& assets)
+void deliveryClick(GameState& state, Assets& assets, Audio& audio)
 {
     DeliveryState& delivery = state.delivery;
     if (!ballAwaitsThrow(state)) return;
@@ -122,9 +123,9 @@ void deliveryClick(GameState& state, Assets& assets)
     }
     switch (state.throwing.throwPhase) {
     case ThrowPositioning: beginAiming(state); break;
-    case ThrowAiming: stopAim(state); break;
-    case ThrowPower: stopPower(state); break;
-    case ThrowSpin: releaseThrowClick(state, assets); break; // dropped while the simulation still runs
+    case ThrowAiming: stopAim(state, audio); break;
+    case ThrowPower: stopPower(state, audio); break;
+    case ThrowSpin: stopSpin(state, assets, audio); break; // dropped while the simulation still runs
     default: break;
     }
 }

@@ -23,7 +23,7 @@ void gameLogicTick(GameState& state, Assets& assets, Audio& audio);
 // after the other, the last click committing the throw. Clicks the delivery cycle
 // does not take (ball down the lane or rolling in a replay, approach running) are
 // dropped.
-void deliveryClick(GameState& state, Assets& assets);
+void deliveryClick(GameState& state, Assets& assets, Audio& audio);
 
 // How a model's textures are freed and loaded again (needs the OpenGL context, so
 // the shell supplies it; headless runs pass none).

@@ -154,6 +154,12 @@ FrameView takeFrameView(const GameState& state)
     view.ball = state.lane.ball;
     view.pins = state.lane.pins;
     view.gutterPath = state.lane.gutterPath;
+
+    if (liningUp(state)) {
+        view.ballBoard = static_cast<int16_t>(boardAt(state.lane.ball.ballX));
+        view.ballBoardX = boardCentreX(view.ballBoard);
+    }
+    view.toastText = toastText(state);
     return view;
 }
 

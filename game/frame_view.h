@@ -90,6 +90,11 @@ struct LeaveView {
     int16_t split = 0;
 };
 
+// The lane's boards, numbered 1..39 from its right-hand edge (+x) as bowlers count
+// them; the lane spans the ball centre's x range, so a board is 42/39 wide.
+inline constexpr int kLaneBoards = 39;
+inline constexpr float kLaneBoardWidth = 2 * lane::kEdgeX / kLaneBoards;
+
 struct FrameView {
     // Screens and the fade.
     int16_t onTitle = 1;
@@ -177,6 +182,13 @@ struct FrameView {
     BallState ball;
     std::array<Pin, 10> pins{};
     std::array<GutterStep, 90> gutterPath{};
+
+    // Lining up: the ball's board (1..39 from the right-hand edge, 0 while not lining
+    // up) and that board's centre x, where the marker is drawn.
+    int16_t ballBoard = 0;
+    float ballBoardX = 0;
+    // A key's new setting for a moment ("SHADOW OFF"); empty none.
+    std::string toastText;
 };
 
 // Nearer the bowler than this camera z, the bowler's end (bowler, ball return, red

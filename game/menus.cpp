@@ -204,24 +204,37 @@ void hoverPage(GameState& state, std::initializer_list<MenuButton*> buttons, int
 }
 
 int16_t wrapUp(int16_t value, int16_t count) { return static_cast<int16_t>(value + 1 >= count ? 0 : value + 1); }
+int16_t wrapDown(int16_t value, int16_t count)
+{
+    return static_cast<int16_t>(value - 1 < 0 || value - 1 >= count ? count - 1 : value - 1);
+}
+int16_t wrapStep(int16_t value, int16_t count, int direction)
+{
+    return direction > 0 ? wrapUp(value, count) : wrapDown(value, count);
+}
 
-void clickOptionsPage(GameState& state, Audio& audio)
+// The option under the cursor one step up (a left click) or down (a right click),
+// wrapping at either end. Whether the hovered button was an option's.
+bool stepHoveredOption(GameState& state, Audio& audio, int direction)
 {
     UserOptions& options = state.options;
     switch (state.title.hoveredButton) {
-    case OptionsBack:
-        state.screen.optionsSlide = kPageSlidingOut;
-        break;
     case OptionsHouseSize:
-        options.houseSize = wrapUp(options.houseSize, 5);
-        break;
+        options.houseSize = wrapStep(options.houseSize, 5, direction);
+        return true;
     case OptionsMusicVolume:
-        options.musicVolume = wrapUp(options.musicVolume, 6);
+        options.musicVolume = wrapStep(options.musicVolume, 6, direction);
         applyTitleMusicVolume(state, audio);
-        break;
+        return true;
     default:
-        break;
+        return false;
     }
+}
+
+void clickOptionsPage(GameState& state, Audio& audio)
+{
+    if (state.title.hoveredButton == OptionsBack) state.screen.optionsSlide = kPageSlidingOut;
+    else stepHoveredOption(state, audio, +1);
 }
 
 bool inArea(float cx, float cy, float left, float top, float width, float height)
@@ -275,11 +288,6 @@ const std::vector<PracticeLeave>& leaves()
 {
     static const std::vector<PracticeLeave> all = practiceLeaves();
     return all;
-}
-
-int16_t wrapDown(int16_t value, int16_t count)
-{
-    return static_cast<int16_t>(value - 1 < 0 || value - 1 >= count ? count - 1 : value - 1);
 }
 
 // The PRACTICE tab, taken only while the ball page is at rest: it turns the page into
@@ -455,6 +463,11 @@ void titleMenuClick(GameState& state, Audio& audio, int ballCount)
         screen.mainMenuSlide = kMainMenuSlidingOut;
         screen.menuChoice = hovered;
     }
+}
+
+void titleMenuRightClick(GameState& state, Audio& audio)
+{
+    if (state.screen.optionsOpen && stepHoveredOption(state, audio, -1)) audio.playSound(SoundButtonPicked, -1, 0);
 }
 
 const PracticeLeave& pickedLeave(const GameState& state)

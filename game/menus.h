@@ -107,6 +107,9 @@ void updateTitleMenus(GameState& state);
 // A left click on the title screen acts on the hovered button of the open page (or of
 // the main menu). ballCount is the number of ball designs found at start-up.
 void titleMenuClick(GameState& state, Audio& audio, int ballCount);
+// A right click on the title: on the options page it steps the hovered option down,
+// the way a left click steps it up. Elsewhere it does nothing.
+void titleMenuRightClick(GameState& state, Audio& audio);
 // The ball design player p bowls with: the first player's is the ball page's saved
 // choice, so a game of one chooses as it always has.
 int16_t& playerBallDesign(GameState& state, int player);

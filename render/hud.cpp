@@ -3,6 +3,7 @@
 #include "game/assets.h"
 #include "game/frame_view.h"
 #include "game/view_states.h"
+#include "render/flat_colour.h"
 #include "render/pin_diagram.h"
 #include "render/render.h"
 #include "render/text.h"
@@ -168,10 +169,156 @@ void drawHint(const FrameView& view, Assets& assets)
         break;
     }
 }
+void box(float x0, float y0, float x1, float y1, const Colour& c)
+{
+    colour(c);
+    glBegin(GL_QUADS);
+    glVertex3f(x0, y0, 0);
+    glVertex3f(x1, y0, 0);
+    glVertex3f(x1, y1, 0);
+    glVertex3f(x0, y1, 0);
+    glEnd();
+}
+
+void triangle(float x0, float y0, float x1, float y1, float x2, float y2, const Colour& c)
+{
+    colour(c);
+    glBegin(GL_TRIANGLES);
+    glVertex3f(x0, y0, 0);
+    glVertex3f(x1, y1, 0);
+    glVertex3f(x2, y2, 0);
+    glEnd();
+}
+
+// A panel of ink with the gauges' dark edge around it.
+constexpr Colour kGaugeEdge{0.02f, 0.02f, 0.05f, 0.9f};
+constexpr Colour kMaple{0.86f, 0.66f, 0.42f, 0.95f};
+constexpr float kEdge = 0.3f;
+
+void panel(float x0, float y0, float x1, float y1)
+{
+    box(x0 - kEdge, y0 - kEdge, x1 + kEdge, y1 + kEdge, kGaugeEdge);
+    box(x0, y0, x1, y1, kPanelInk);
+}
+
+// The board ruler under the lane while lining up: the 39 boards from the right-hand
+// edge as the lane has them, the arrows' boards marked, the ball's board lit and
+// numbered above it, so the player can find his board with the bowler in the way.
+constexpr float kRulerPitch = 1.4f;
+constexpr float kRulerBottom = -10.9f;
+constexpr float kRulerTop = -9.7f;
+constexpr float kBoardTextHeight = 2.2f;
+
+float rulerBoardX(const FrameView& view, int board)
+{
+    constexpr float kMiddleBoard = 0.5f * (kLaneBoards + 1);
+    return view.cameraX + (kMiddleBoard - static_cast<float>(board)) * kRulerPitch;
+}
+
+void drawBoardRuler(const FrameView& view, Assets& assets)
+{
+    if (view.ballBoard <= 0 || view.throwPhase != ThrowPositioning) return;
+    const float half = 0.5f * kLaneBoards * kRulerPitch + 0.6f;
+    const std::string label = "BOARD " + std::to_string(view.ballBoard);
+    const float width = textWidth(label, kBoardTextHeight);
+    const float ballX = rulerBoardX(view, view.ballBoard);
+    const float labelLeft = std::clamp(ballX - 0.5f * width, view.cameraX - half, view.cameraX + half - width);
+    {
+        FlatColourScope flat;
+        panel(view.cameraX - half, -11.6f, view.cameraX + half, -4.4f);
+        for (int board = 1; board <= kLaneBoards; ++board) {
+            const float x = rulerBoardX(view, board);
+            const bool arrow = board % 5 == 0 && board < kLaneBoards;
+            box(x - 0.5f, kRulerBottom, x + 0.5f, kRulerTop, arrow ? kPanelGold : kMaple);
+        }
+        box(ballX - 0.75f, kRulerBottom - 0.4f, ballX + 0.75f, kRulerTop + 0.4f, kGaugeEdge);
+        box(ballX - 0.55f, kRulerBottom - 0.2f, ballX + 0.55f, kRulerTop + 0.2f, {1, 1, 1, 1});
+        const float pointerTop = kRulerTop + 1.85f;
+        triangle(ballX, kRulerTop + 0.55f, ballX - 0.9f, pointerTop, ballX + 0.9f, pointerTop, kPanelGold);
+    }
+    drawText(assets, label, labelLeft, -4.75f, kBoardTextHeight);
+}
+
+// The power and spin meters as gauges at the HUD's lower left, with the meters' own
+// values and travel: power 0..1 up its bar, spin -45..90 along its bar with 0 marked,
+// the hook's side (positive spin bends the arrow left) on the left.
+constexpr Colour kPowerLow{1.0f, 0.88f, 0.13f, 1.0f};
+constexpr Colour kPowerHigh{1.0f, 0.13f, 0.06f, 1.0f};
+constexpr Colour kSpinBlue{0.23f, 0.84f, 1.0f, 1.0f};
+constexpr Colour kTrack{0.16f, 0.17f, 0.24f, 1.0f};
+constexpr float kLabelHeight = 1.5f;
+
+Colour mixed(const Colour& a, const Colour& b, float t)
+{
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+void drawPowerGauge(const FrameView& view, Assets& assets)
+{
+    const float left = view.cameraX - 47, right = left + 5.2f, bottom = -10.6f, top = 12.4f;
+    const float power = std::clamp(view.power, 0.0f, 1.0f);
+    const float fillTop = bottom + (top - bottom) * power;
+    {
+        FlatColourScope flat;
+        panel(left - 0.8f, bottom - 0.8f, right + 0.8f, top + 3.0f);
+        box(left, bottom, right, top, kTrack);
+        glBegin(GL_QUADS);
+        colour(kPowerLow);
+        glVertex3f(left, bottom, 0);
+        glVertex3f(right, bottom, 0);
+        colour(mixed(kPowerLow, kPowerHigh, power));
+        glVertex3f(right, fillTop, 0);
+        glVertex3f(left, fillTop, 0);
+        glEnd();
+        box(left - 0.4f, fillTop - 0.2f, right + 0.4f, fillTop + 0.2f, {1, 1, 1, 1});
+    }
+    drawText(assets, "POWER", left + 0.5f * (right - left) - 0.5f * textWidth("POWER", kLabelHeight), top + 2.3f,
+             kLabelHeight);
+}
+
+void drawSpinGauge(const FrameView& view, Assets& assets)
+{
+    const float left = view.cameraX - 39.6f, right = left + 20.25f, bottom = -10.6f, top = -8.6f;
+    auto spinX = [&](float spin) { return left + (90 - std::clamp(spin, -45.0f, 90.0f)) / 135 * (right - left); };
+    const float zero = spinX(0), at = spinX(view.spin);
+    {
+        FlatColourScope flat;
+        panel(left - 0.8f, bottom - 0.8f, right + 0.8f, top + 3.1f);
+        box(left, bottom, right, top, kTrack);
+        box(std::min(zero, at), bottom, std::max(zero, at), top, kSpinBlue);
+        box(zero - 0.12f, bottom - 0.4f, zero + 0.12f, top + 0.4f, kMaple);
+        box(at - 0.35f, bottom - 0.5f, at + 0.35f, top + 0.5f, {1, 1, 1, 1});
+    }
+    drawText(assets, "SPIN", left, top + 2.4f, kLabelHeight);
+}
+
+void drawMeterGauges(const FrameView& view, Assets& assets)
+{
+    if (view.throwPhase != ThrowPower && view.throwPhase != ThrowSpin) return;
+    drawPowerGauge(view, assets);
+    if (view.throwPhase == ThrowSpin) drawSpinGauge(view, assets);
+}
+
+// A key's new setting, under the score sheet at the right.
+void drawToast(const FrameView& view, Assets& assets)
+{
+    if (view.toastText.empty()) return;
+    constexpr float kHeight = 2.2f, kTop = 50.0f;
+    const float width = textWidth(view.toastText, kHeight);
+    const float right = view.cameraX + 47;
+    {
+        FlatColourScope flat;
+        panel(right - width - 0.8f, kTop - kHeight - 0.6f, right + 0.8f, kTop + 0.6f);
+    }
+    drawText(assets, view.toastText, right - width, kTop, kHeight);
+}
 } // namespace
 
 void drawGameHud(const FrameView& view, Assets& assets)
 {
     drawScoreboard(view, assets);
     drawHint(view, assets);
+    drawBoardRuler(view, assets);
+    drawMeterGauges(view, assets);
+    drawToast(view, assets);
 }

@@ -3,11 +3,13 @@
 #include "game/assets.h"
 #include "game/frame_view.h"
 #include "game/view_states.h"
+#include "render/flat_colour.h"
 #include "render/render.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr float kLaneSpacing = 132;
@@ -206,6 +208,129 @@ void drawRollingBall(const FrameView& view, Assets& assets)
     assets.gutterShadowModel.draw();
 }
 
+// The lit board under the ball while lining up: from the bowler's toes to the foul
+// line, then fading out towards the arrows. A faint pass without depth shows it through
+// the bowler, who otherwise hides most of it; a full pass over it where it is in view.
+constexpr Colour kBoardGlow{1.0f, 0.82f, 0.25f, 1.0f};
+
+void boardStripe(float x, float halfWidth, float alpha)
+{
+    constexpr float kToesZ = 912, kLineZ = 741, kFadedZ = 600, kY = 0.06f;
+    glBegin(GL_QUADS);
+    glColor4f(kBoardGlow.r, kBoardGlow.g, kBoardGlow.b, alpha);
+    glVertex3f(x - halfWidth, kY, kToesZ);
+    glVertex3f(x + halfWidth, kY, kToesZ);
+    glVertex3f(x + halfWidth, kY, kLineZ);
+    glVertex3f(x - halfWidth, kY, kLineZ);
+    glVertex3f(x - halfWidth, kY, kLineZ);
+    glVertex3f(x + halfWidth, kY, kLineZ);
+    glColor4f(kBoardGlow.r, kBoardGlow.g, kBoardGlow.b, 0);
+    glVertex3f(x + halfWidth, kY, kFadedZ);
+    glVertex3f(x - halfWidth, kY, kFadedZ);
+    glEnd();
+}
+
+void drawBoardMarker(const FrameView& view)
+{
+    if (view.ballBoard <= 0 || view.throwPhase != ThrowPositioning) return;
+    FlatColourScope flat;
+    const float x = view.ballBoardX;
+    boardStripe(x, 1.5f * kLaneBoardWidth, 0.12f);
+    boardStripe(x, 0.5f * kLaneBoardWidth, 0.35f);
+    glEnable(GL_DEPTH_TEST);
+    boardStripe(x, 1.5f * kLaneBoardWidth, 0.3f);
+    boardStripe(x, 0.5f * kLaneBoardWidth, 0.9f);
+}
+
+// Window pixels for as long as it lives: x right and y up from the viewport's corner.
+struct PixelScope {
+    PixelScope()
+    {
+        GLint viewport[4];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        height = static_cast<float>(viewport[3]);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        glOrtho(viewport[0], viewport[0] + viewport[2], viewport[1], viewport[1] + viewport[3], -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+    }
+    ~PixelScope()
+    {
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+    }
+    PixelScope(const PixelScope&) = delete;
+    PixelScope& operator=(const PixelScope&) = delete;
+    float height = 0;
+};
+
+struct WindowPoint {
+    float x = 0, y = 0;
+    bool inView = false;
+};
+
+WindowPoint projectToWindow(float x, float y, float z)
+{
+    GLdouble modelview[16], projection[16];
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GLdouble wx = 0, wy = 0, wz = 0;
+    if (gluProject(x, y, z, modelview, projection, viewport, &wx, &wy, &wz) != GL_TRUE) return {};
+    return {static_cast<float>(wx), static_cast<float>(wy), wz > 0 && wz < 1};
+}
+
+void ellipseBand(float cx, float cy, float rx, float ry, float width, const Colour& c)
+{
+    constexpr int kSides = 40;
+    colour(c);
+    glBegin(GL_TRIANGLE_STRIP);
+    for (int i = 0; i <= kSides; ++i) {
+        const float a = 6.2831855f * static_cast<float>(i) / kSides;
+        const float ca = std::cos(a), sa = std::sin(a);
+        glVertex2f(cx + (rx + width) * ca, cy + (ry + width) * sa);
+        glVertex2f(cx + rx * ca, cy + ry * sa);
+    }
+    glEnd();
+}
+
+void downTriangle(float cx, float tipY, float halfWidth, float height, const Colour& c)
+{
+    colour(c);
+    glBegin(GL_TRIANGLES);
+    glVertex2f(cx, tipY);
+    glVertex2f(cx + halfWidth, tipY + height);
+    glVertex2f(cx - halfWidth, tipY + height);
+    glEnd();
+}
+
+// Lying on the lane far off, the target is seen nearly edge-on: over it, a ring the
+// shape of a circle on the lane and a pointer above, sized by the window's height so
+// they read the same at any resolution. The ring's middle stays open on the target.
+constexpr Colour kTargetGold{1.0f, 0.8f, 0.16f, 1.0f};
+constexpr Colour kTargetEdge{0.1f, 0.05f, 0.0f, 0.9f};
+
+void drawTargetMarker(const FrameView& view)
+{
+    const WindowPoint at = projectToWindow(view.aimX, 0.1f, view.aimZ);
+    if (!at.inView) return;
+    FlatColourScope flat;
+    PixelScope pixels;
+    const float h = pixels.height;
+    const float rx = 0.046f * h, ry = 0.017f * h, band = 0.007f * h, edge = 0.0035f * h;
+    ellipseBand(at.x, at.y, rx - edge, ry - edge, band + 2 * edge, kTargetEdge);
+    ellipseBand(at.x, at.y, rx, ry, band, kTargetGold);
+    const float tip = at.y + ry + band + 0.01f * h, halfWidth = 0.018f * h, height = 0.03f * h;
+    downTriangle(at.x, tip - 1.6f * edge, halfWidth + 1.8f * edge, height + 2.6f * edge, kTargetEdge);
+    downTriangle(at.x, tip, halfWidth, height, kTargetGold);
+}
+
 void drawAimingAids(const FrameView& view, Assets& assets)
 {
     if (view.throwPhase == ThrowPositioning) return;
@@ -311,5 +436,8 @@ void drawGameScene(const FrameView& view, Assets& assets, RendererState& own, Fr
     drawLanes(view, assets);
     drawBowler(view, assets, results);
     drawRollingBall(view, assets);
+    drawBoardMarker(view);
     drawAimingAids(view, assets);
+    // Last, so the ball and the meters never cover it.
+    if (view.throwPhase != ThrowPositioning) drawTargetMarker(view);
 }

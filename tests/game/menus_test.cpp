@@ -294,6 +294,42 @@ TEST_F(TitleScreen, OptionsWrapAndTheMusicVolumeReachesTheTitleMusicAtOnce)
     EXPECT_EQ(audio.plays(SoundButtonPicked), 2u);
 }
 
+// A right click steps an option down, wrapping from the bottom to the top; it leaves
+// Back and the other pages alone.
+TEST_F(TitleScreen, RightClickStepsAnOptionDownWithTheSameWrap)
+{
+    state.options.houseSize = 1;
+    state.options.musicVolume = 1;
+    openPage(MainOptions);
+    auto rightClick = [&](const MenuButton& button) {
+        pointInside(button);
+        state.input.rightButtonClicked = 1;
+        frame();
+    };
+    const std::vector<int16_t> houseSizes{0, 4, 3};
+    for (int16_t expected : houseSizes) {
+        rightClick(state.title.houseSizeButton);
+        EXPECT_EQ(state.options.houseSize, expected);
+    }
+    audio.clear();
+    rightClick(state.title.musicVolumeButton);
+    rightClick(state.title.musicVolumeButton);
+    EXPECT_EQ(state.options.musicVolume, 5);
+    const std::vector<RecordingAudio::Call> volumes = audio.callsOf(Op::SetStreamVolume, kTitleMusic);
+    ASSERT_EQ(volumes.size(), 2u);
+    EXPECT_EQ(volumes[1].volume, 100);
+    EXPECT_EQ(audio.plays(SoundButtonPicked), 2u);
+
+    audio.clear();
+    rightClick(state.title.backButton);
+    EXPECT_EQ(state.screen.optionsSlide, kPageIdle);
+    EXPECT_EQ(state.screen.optionsOpen, 1);
+    EXPECT_EQ(audio.plays(SoundButtonPicked), 0u);
+    // A left click after them still steps up from where they left the value.
+    clickButton(state.title.houseSizeButton);
+    EXPECT_EQ(state.options.houseSize, 4);
+}
+
 TEST_F(TitleScreen, HoverSoundPlaysOnceOnEnteringAButton)
 {
     ASSERT_GE(runUntil([&] { return mainMenuIn(); }), 0);

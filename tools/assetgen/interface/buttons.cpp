@@ -3,6 +3,7 @@
 // with its label; the house-size and music buttons show their value.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "tools/assetgen/interface/interface_parts.h"
 
@@ -59,24 +60,34 @@ Sdf arrow(float direction)
     return unite(head, shaft);
 }
 
-// The value's big digit under a small caption; `bars` is drawn underneath.
+// The value's big digit under a small caption of one or two lines; `bars` is drawn
+// underneath. Two lines take the condensed face and leave the digit a little less room.
 template <typename Bars>
-Art valueButton(const Fonts& fonts, Rgb base, const std::string& caption, int value, Bars bars)
+Art valueButton(const Fonts& fonts, Rgb base, const std::vector<std::string>& caption, int value, Bars bars)
 {
     Art art = badge(base);
-    letter(art, centredText(art, fonts.bold, caption, kCentre, 0.72f, fittedEm(fonts.bold, caption, 2.2f, 0.4f)),
-        base);
-    std::string digit = std::to_string(value);
-    letter(art, centredText(art, fonts.bold, digit, kCentre, 1.62f, 0.98f / kCapHeight), base);
+    float digitY = 1.62f, digitCap = 0.98f;
+    if (caption.size() == 1) {
+        const float em = fittedEm(fonts.bold, caption[0], 2.2f, 0.4f);
+        letter(art, centredText(art, fonts.bold, caption[0], kCentre, 0.72f, em), base);
+    } else {
+        float em = 1e9f;
+        for (const std::string& line : caption) em = std::fmin(em, fittedEm(fonts.condensed, line, 2.3f, 0.3f));
+        for (size_t i = 0; i < caption.size(); ++i)
+            letter(art, centredText(art, fonts.condensed, caption[i], kCentre, 0.55f + 0.38f * i, em), base);
+        digitY = 1.7f, digitCap = 0.82f;
+    }
+    letter(art, centredText(art, fonts.bold, std::to_string(value), kCentre, digitY, digitCap / kCapHeight), base);
     bars(art);
     return art;
 }
 
-// The house's lanes: the player's own (lit) with `side` neighbours either side.
+// The house's lanes: the player's own (lit) with `side` neighbours either side; the
+// caption says what the number counts.
 Art houseSizeButton(const Fonts& fonts, int side)
 {
     Rgb base = hex(0xc0702a);
-    return valueButton(fonts, base, "HOUSE", side, [&](Art& art) {
+    return valueButton(fonts, base, {"NEIGHBOUR", "LANES"}, side, [&](Art& art) {
         int count = 2 * side + 1;
         const float pitch = 0.25f;
         for (int i = 0; i < count; ++i) {
@@ -92,7 +103,7 @@ Art houseSizeButton(const Fonts& fonts, int side)
 Art musicVolumeButton(const Fonts& fonts, int step)
 {
     Rgb base = hex(0xa84cc4);
-    return valueButton(fonts, base, "MUSIC", step, [&](Art& art) {
+    return valueButton(fonts, base, {"MUSIC"}, step, [&](Art& art) {
         for (int i = 0; i < 5; ++i) {
             float h = 0.1f + 0.06f * i;
             Sdf bar = box(kCentre + (i - 2) * 0.3f, 2.74f - h, 0.1f, h, 0.03f);

@@ -51,12 +51,15 @@ void writeTargetArrow(DataWriter& out)
     out.model("Arrow.ms3d", mesh);
 }
 
+// Seen edge-on down the lane a dot is a thin dash: a wide one, on a dark rim that
+// keeps it apart from the pale maple.
 void writeGoldDots(DataWriter& out)
 {
     MeshBuilder mesh;
-    Surface gold = glowing("GoldDot", "", hex(0xffd24a));
-    mesh.group("Dot", mesh.material(gold));
-    mesh.disc({0, 0.02f, 0}, 0.55f, 12);
+    mesh.group("Rim", mesh.material(glowing("GoldDotRim", "", hex(0x2a1400))));
+    mesh.disc({0, 0.02f, 0}, 1.35f, 16);
+    mesh.group("Dot", mesh.material(glowing("GoldDot", "", hex(0xffd24a))));
+    mesh.disc({0, 0.05f, 0}, 1.05f, 16);
     out.model("GoldDots.ms3d", mesh);
 }
 
