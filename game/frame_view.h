@@ -90,6 +90,17 @@ struct LeaveView {
     int16_t split = 0;
 };
 
+// The celebration panel over the lane while it shows: its kind (None otherwise), how
+// long it has shown, the player it names (empty with one player) and, at game over,
+// the final total and whether it makes the high-score table.
+struct CelebrationView {
+    int16_t kind = CelebrationNone; // a CelebrationKind
+    float ageSeconds = 0;
+    std::string player;
+    int16_t total = -1;
+    int16_t newHighScore = 0;
+};
+
 struct FrameView {
     // Screens and the fade.
     int16_t onTitle = 1;
@@ -177,6 +188,8 @@ struct FrameView {
     BallState ball;
     std::array<Pin, 10> pins{};
     std::array<GutterStep, 90> gutterPath{};
+
+    CelebrationView celebration;
 };
 
 // Nearer the bowler than this camera z, the bowler's end (bowler, ball return, red
