@@ -56,6 +56,8 @@ CelebrationState finalTotalMoment(const GameState& state)
     return moment;
 }
 
+static_assert(SoundFirstSting + kCelebrationKinds == SoundStingHighScore, "one sting a kind, then the high score's");
+
 int stingFor(const CelebrationState& moment)
 {
     if (moment.kind == CelebrationGameOver && moment.newHighScore == 1) return SoundStingHighScore;

@@ -18,9 +18,6 @@ struct CelebrationState {
     int16_t newHighScore = 0;       // that total goes into the high-score table
 };
 
-// How long a panel stays, in 4 ms ticks (two seconds).
-inline constexpr int32_t kCelebrationTicks = 500;
-
 // What the sheet's latest delivery earns: TURKEY for the third strike in a row (the
 // fourth and later are STRIKE again, so the turkey stays the one to chase), STRIKE,
 // SPARE (a converted split too), SPLIT for a split leave, GUTTER when the ball took no

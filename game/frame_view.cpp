@@ -76,7 +76,7 @@ CelebrationView celebrationView(const GameState& state)
     CelebrationView view;
     view.kind = shownCelebration(state);
     if (view.kind == CelebrationNone) return view;
-    view.ageSeconds = static_cast<float>(celebrationAge(state)) * 0.004f;
+    view.ageSeconds = static_cast<float>(celebrationAge(state)) * (kCelebrationSeconds / kCelebrationTicks);
     if (state.players.playerCount > 1) view.player = state.players.players[static_cast<size_t>(moment.player)].name;
     view.total = moment.total;
     view.newHighScore = moment.newHighScore;

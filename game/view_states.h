@@ -44,3 +44,7 @@ enum CelebrationKind : int16_t {
     CelebrationGameOver = 6, // the final total, with NEW HIGH SCORE when it ranks
 };
 inline constexpr int kCelebrationKinds = 6; // Strike .. GameOver
+// How long a panel stays: two seconds of 4 ms ticks. The game stops showing it then;
+// the renderer shrinks it away just before.
+inline constexpr int32_t kCelebrationTicks = 500;
+inline constexpr float kCelebrationSeconds = kCelebrationTicks * 0.004f;

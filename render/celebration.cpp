@@ -15,12 +15,12 @@ namespace {
 // The panel's quad is 16 x 4 units round its origin; drawn this much larger, centred
 // over the lane below the score sheet and the game-over panels.
 constexpr float kPanelScale = 3.2f;
+static_assert(std::tuple_size_v<decltype(Assets::celebrationModels)> == kCelebrationKinds);
 constexpr float kPanelCentreY = 20;
 constexpr float kPlateWidth = 16, kPlateHalfHeight = 2;
 
 constexpr float kSpringSeconds = 0.4f;
 constexpr float kShrinkSeconds = 0.2f;
-constexpr float kShownSeconds = 2.0f; // the game's kCelebrationTicks
 // The ribbon follows the total a beat later, so the two arrive one after the other.
 constexpr float kRibbonDelay = 0.3f;
 
@@ -44,7 +44,7 @@ float springScale(float age)
 {
     if (age < 0) return 0;
     const float in = overshoot(age / kSpringSeconds);
-    const float out = std::clamp((kShownSeconds - age) / kShrinkSeconds, 0.0f, 1.0f);
+    const float out = std::clamp((kCelebrationSeconds - age) / kShrinkSeconds, 0.0f, 1.0f);
     return in * out * out;
 }
 
