@@ -3,7 +3,10 @@ bowled from the ready lane (whatever it leaves), then, on the lane made ready ag
 L replays a strike kept in a saved shot (strike.saveshot, the first ball of a game,
 from the ball crossing the shot line). Once the deck is cleared the STRIKE panel must
 spring in over the lane, and two seconds later be gone while the game goes on.
-KEGRUSH_SHOTS keeps the screenshots."""
+KEGRUSH_SHOTS keeps the screenshots.
+
+The saved shot is the game's own "saveshot.000" of a headless game (HeadlessGame seed
+1, its first ball thrown as the golden strike -5.9 -1.3 0.66 -3.5, then saveShots)."""
 import os
 import shutil
 import sys
