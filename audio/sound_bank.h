@@ -56,6 +56,13 @@ inline constexpr std::array<StartupSound, SoundBankStartupCount> kStartupSounds{
     {".\\data\\sound\\vocals\\Endgame1.mp3", SoundKind::Sample, 1, kSampleOverPos},
     {".\\data\\sound\\vocals\\Endgame2.mp3", SoundKind::Sample, 1, kSampleOverPos},
     {".\\data\\sound\\vocals\\Endgame3.mp3", SoundKind::Sample, 1, kSampleOverPos},
+    {".\\data\\sound\\StingStrike.mp3", SoundKind::Sample, 1, kSampleOverPos},
+    {".\\data\\sound\\StingSpare.mp3", SoundKind::Sample, 1, kSampleOverPos},
+    {".\\data\\sound\\StingSplit.mp3", SoundKind::Sample, 1, kSampleOverPos},
+    {".\\data\\sound\\StingGutter.mp3", SoundKind::Sample, 1, kSampleOverPos},
+    {".\\data\\sound\\StingTurkey.mp3", SoundKind::Sample, 1, kSampleOverPos},
+    {".\\data\\sound\\StingGameOver.mp3", SoundKind::Sample, 1, kSampleOverPos},
+    {".\\data\\sound\\StingHighScore.mp3", SoundKind::Sample, 1, kSampleOverPos},
 }};
 
 // Loads the whole list in order and keeps the music handles in `music` (the title

@@ -23,5 +23,9 @@ enum SoundId : int {
     SoundPinSweeperBack = 32,
     SoundPinSweeperForward = 33,
     SoundEndgame0 = 34, // 34..37
-    SoundBankStartupCount = 38,
+    // The celebrations' stings, in the order of their kinds: strike, spare, split,
+    // gutter, turkey, the final total; then the final total that makes the table.
+    SoundFirstSting = 38, // 38..43
+    SoundStingHighScore = 44,
+    SoundBankStartupCount = 45,
 };

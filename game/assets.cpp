@@ -208,6 +208,20 @@ void addGlyphs(Assets& a, std::vector<AssetEntry>& out)
     }
 }
 
+void addCelebrations(Assets& a, std::vector<AssetEntry>& out)
+{
+    const char* pictures[] = {"Strike", "Spare", "Split", "Gutter", "Turkey", "GameOver"};
+    static_assert(std::size(pictures) == std::tuple_size_v<decltype(Assets::celebrationModels)>);
+    auto panel = [&](std::string name, Ms3dModel& model, const std::string& picture) {
+        out.push_back(retextured(std::move(name), model, "data/Celebration.ms3d", "Celebration_Strike.bmp",
+                                 "Celebration_" + picture + ".bmp", "Celebration_Strike_Mask.bmp",
+                                 "Celebration_" + picture + "_Mask.bmp"));
+    };
+    for (size_t i = 0; i < std::size(pictures); ++i)
+        panel(formatted("celebrationModels[%d]", static_cast<int>(i)), a.celebrationModels[i], pictures[i]);
+    panel("newHighScoreModel", a.newHighScoreModel, "NewHighScore");
+}
+
 void loadEntry(const AssetEntry& entry, LoadReporter report, const fs::path& gameFolder)
 {
     // The result is not examined: a missing or damaged file leaves an empty model
@@ -232,6 +246,7 @@ std::vector<AssetEntry> assetManifest(Assets& assets)
     addSingleModels(assets, entries);
     addNumbers(assets, entries);
     addGlyphs(assets, entries);
+    addCelebrations(assets, entries);
     return entries;
 }
 

@@ -95,6 +95,12 @@ struct Assets {
     // Letters for names and labels, in the order of kGlyphCharacters, all from
     // data/Glyph.ms3d with their own picture.
     std::array<Ms3dModel, 39> glyphModels;
+
+    // The celebration panels, strike, spare, split, gutter, turkey and the final total
+    // (the order of CelebrationKind from Strike on), and the ribbon under the total, all
+    // from data/Celebration.ms3d with their own picture.
+    std::array<Ms3dModel, 6> celebrationModels;
+    Ms3dModel newHighScoreModel;
 };
 
 // The characters that have a glyph model; a space and anything else draw nothing.
@@ -112,7 +118,7 @@ struct AssetEntry {
 };
 
 // The fixed models in creation order: the first kEntriesBeforeBalls come before the
-// balls, the number models and then the glyph models after them.
+// balls, the number models, the glyph models and then the celebration panels after them.
 inline constexpr size_t kEntriesBeforeBalls = 78;
 std::vector<AssetEntry> assetManifest(Assets& assets);
 

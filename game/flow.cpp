@@ -77,6 +77,7 @@ void newGame(GameState& state)
     state.tick.hintSwayPhase = 0;
     state.screen.newHighScoreIndex = -1;
     state.screen.finishedGameRanked = 0;
+    state.celebration = CelebrationState{};
 
     PinsetterState& setter = state.pinsetter;
     setter.returnWheelAngle = 0;

@@ -1,6 +1,7 @@
 #include "game/frame_view.h"
 
 #include "game/assets.h"
+#include "game/celebration.h"
 #include "game/controls.h"
 #include "game/game_state.h"
 #include "game/menus.h"
@@ -67,6 +68,19 @@ void takePracticeView(const GameState& state, FrameView& view)
     view.practiceLeave = leaveView(practice.leave);
     view.practiceMade = practice.tally.made;
     view.practiceMissed = practice.tally.missed;
+}
+
+CelebrationView celebrationView(const GameState& state)
+{
+    const CelebrationState& moment = state.celebration;
+    CelebrationView view;
+    view.kind = shownCelebration(state);
+    if (view.kind == CelebrationNone) return view;
+    view.ageSeconds = static_cast<float>(celebrationAge(state)) * (kCelebrationSeconds / kCelebrationTicks);
+    if (state.players.playerCount > 1) view.player = state.players.players[static_cast<size_t>(moment.player)].name;
+    view.total = moment.total;
+    view.newHighScore = moment.newHighScore;
+    return view;
 }
 } // namespace
 
@@ -160,6 +174,7 @@ FrameView takeFrameView(const GameState& state)
         view.ballBoardX = boardCentreX(view.ballBoard);
     }
     view.toastText = toastText(state);
+    view.celebration = celebrationView(state);
     return view;
 }
 

@@ -94,6 +94,16 @@ struct LeaveView {
 // them; the lane spans the ball centre's x range, so a board is 42/39 wide.
 inline constexpr int kLaneBoards = 39;
 inline constexpr float kLaneBoardWidth = 2 * lane::kEdgeX / kLaneBoards;
+// The celebration panel over the lane while it shows: its kind (None otherwise), how
+// long it has shown, the player it names (empty with one player) and, at game over,
+// the final total and whether it makes the high-score table.
+struct CelebrationView {
+    int16_t kind = CelebrationNone; // a CelebrationKind
+    float ageSeconds = 0;
+    std::string player;
+    int16_t total = -1;
+    int16_t newHighScore = 0;
+};
 
 struct FrameView {
     // Screens and the fade.
@@ -189,6 +199,7 @@ struct FrameView {
     float ballBoardX = 0;
     // A key's new setting for a moment ("SHADOW OFF"); empty none.
     std::string toastText;
+    CelebrationView celebration;
 };
 
 // Nearer the bowler than this camera z, the bowler's end (bowler, ball return, red

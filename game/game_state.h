@@ -2,6 +2,7 @@
 #include "audio/playlist.h"
 #include "base/random.h"
 #include "game/camera.h"
+#include "game/celebration.h"
 #include "game/controls.h"
 #include "game/delivery.h"
 #include "game/game_statistics.h"
@@ -45,4 +46,5 @@ struct GameState {
     ShotReplayState replay;
     SkipState skip;
     StatisticsState statistics;
+    CelebrationState celebration;
 };

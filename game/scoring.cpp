@@ -6,6 +6,7 @@
 #include "audio/audio.h"
 #include "audio/sound_ids.h"
 #include "game/assets.h"
+#include "game/celebration.h"
 #include "game/frame_view.h"
 #include "game/game_state.h"
 #include "game/model_animation.h"
@@ -201,13 +202,14 @@ void recordDelivery(GameState& state, Audio&)
     delivery.ballIndex += 1;
 }
 
-void triggerReaction(GameState& state, Assets& assets, Audio&)
+void triggerReaction(GameState& state, Assets& assets, Audio& audio)
 {
     DeliveryState& delivery = state.delivery;
     // Only once the delivery is recorded and the camera is back behind the bowler.
     if (!(delivery.settleCounter > 2800 && state.camera.cameraZ < -741 && delivery.reactionState == ReactionNone)) return;
     delivery.reactionState = ReactionPlaying;
     startAnimation(*bowlerModelFor(reactionShown(state.score.ballCleared), assets));
+    beginCelebration(state, audio);
 }
 
 void playReactionVoiceLine(GameState& state, Assets& assets, Audio& audio)

@@ -31,3 +31,20 @@ enum BallReturnStage : int16_t {
 // DeliveryState::reactionState: the bowler's reaction to the delivery has not
 // started, plays, or has said its voice line.
 enum ReactionState : int16_t { ReactionNone = 0, ReactionPlaying = 1, ReactionVoiced = 2 };
+
+// CelebrationState::kind, the moment a delivery's panel and sting celebrate; the
+// order is the order of the panels' pictures and of the stings.
+enum CelebrationKind : int16_t {
+    CelebrationNone = 0,
+    CelebrationStrike = 1,
+    CelebrationSpare = 2,
+    CelebrationSplit = 3,
+    CelebrationGutter = 4,
+    CelebrationTurkey = 5,
+    CelebrationGameOver = 6, // the final total, with NEW HIGH SCORE when it ranks
+};
+inline constexpr int kCelebrationKinds = 6; // Strike .. GameOver
+// How long a panel stays: two seconds of 4 ms ticks. The game stops showing it then;
+// the renderer shrinks it away just before.
+inline constexpr int32_t kCelebrationTicks = 500;
+inline constexpr float kCelebrationSeconds = kCelebrationTicks * 0.004f;

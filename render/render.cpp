@@ -23,6 +23,7 @@ bool renderFrame(const FrameView& view, Assets& assets, RendererState& own, Fram
         // line is nearer than that and would hide the hints.
         glClear(GL_DEPTH_BUFFER_BIT);
         drawGameHud(view, assets);
+        drawCelebration(view, assets);
     }
     return true;
 }

@@ -17,6 +17,8 @@ bool renderFrame(const FrameView& view, Assets& assets, RendererState& own, Fram
 // The two screens and their parts.
 void drawGameScene(const FrameView& view, Assets& assets, RendererState& own, FrameResults& results);
 void drawGameHud(const FrameView& view, Assets& assets);
+// The celebration panel over the lane while the view has one.
+void drawCelebration(const FrameView& view, Assets& assets);
 void drawTitleScreen(const FrameView& view, Assets& assets);
 void drawBall(const FrameView& view, Assets& assets, float x, float y, float z, float lift);
 void drawNeighbourBallReturn(const FrameView& view, Assets& assets);

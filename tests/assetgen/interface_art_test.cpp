@@ -31,7 +31,7 @@ const fs::path kData = kGame / "data";
 
 const std::vector<std::string> kInterfaceModels{"Button_Play.ms3d", "MouseCursor.ms3d", "SelectBall.ms3d",
     "TitleScreenOverlay.ms3d", "TitleScreenScroller.ms3d", "ScoreBoard.ms3d", "Number0.ms3d", "NumberStrike.ms3d",
-    "NumberSpare.ms3d", "NumberSplit.ms3d", "Glyph.ms3d"};
+    "NumberSpare.ms3d", "NumberSplit.ms3d", "Glyph.ms3d", "Celebration.ms3d"};
 
 // A 24-bit BMP as grey levels (the mean of its channels), top row first.
 struct Picture {
@@ -109,7 +109,8 @@ TEST(InterfaceArt, EveryManifestModelNamesPicturesThatExist)
     for (const char* name : {"Button_HouseSize4.bmp", "Button_MusicVolume5.bmp", "MouseGraphic_Inst5_Mask.bmp",
              "MouseGraphic_ButtonDown.bmp", "GameOver_Mask.bmp", "ClickDone.bmp", "HighScores_Mask.bmp",
              "ScoreBoardNewSize_Gold.bmp", "Number9_Mask.bmp", "NumberGutter.bmp", "Glyph_Z.bmp", "Glyph_9_Mask.bmp",
-             "Glyph_Percent_Mask.bmp", "Glyph_Dot.bmp"})
+             "Glyph_Percent_Mask.bmp", "Glyph_Dot.bmp", "Celebration_Turkey.bmp", "Celebration_GameOver_Mask.bmp",
+             "Celebration_NewHighScore.bmp"})
         EXPECT_TRUE(checked.count(name)) << name;
 }
 
@@ -133,6 +134,9 @@ TEST(InterfaceArt, PicturesSharingAMaskStayInsideIt)
     // Each glyph has a mask of its own, to the same rule.
     for (const char* glyph : {"A", "W", "0", "Percent", "Dot"})
         shared.push_back({std::string("Glyph_") + glyph + "_Mask.bmp", {std::string("Glyph_") + glyph + ".bmp"}});
+    // So has each celebration panel.
+    for (const char* panel : {"Strike", "Spare", "Split", "Gutter", "Turkey", "GameOver", "NewHighScore"})
+        shared.push_back({std::string("Celebration_") + panel + "_Mask.bmp", {std::string("Celebration_") + panel + ".bmp"}});
     for (const Shared& s : shared) {
         auto mask = readBmp(kData / s.mask);
         ASSERT_TRUE(mask) << s.mask;

@@ -25,7 +25,8 @@ struct Expected {
     bool loops;
 };
 
-// The load list's 38 files: effects, voice lines, the title music and five tunes.
+// The load list's 45 files: effects, voice lines, the title music, five tunes and the
+// celebrations' stings.
 const Expected kSounds[] = {
     {"data/sound/rolling.mp3", 1, 1.5, 3.0, true},
     {"data/sound/BackWall.mp3", 1, 0.3, 1.2, false},
@@ -65,6 +66,13 @@ const Expected kSounds[] = {
     {"data/sound/vocals/Endgame1.mp3", 1, 1.0, 5.0, false},
     {"data/sound/vocals/Endgame2.mp3", 1, 1.0, 5.0, false},
     {"data/sound/vocals/Endgame3.mp3", 1, 1.0, 5.0, false},
+    {"data/sound/StingStrike.mp3", 1, 0.3, 1.0, false},
+    {"data/sound/StingSpare.mp3", 1, 0.3, 1.0, false},
+    {"data/sound/StingSplit.mp3", 1, 0.3, 1.0, false},
+    {"data/sound/StingGutter.mp3", 1, 0.3, 1.0, false},
+    {"data/sound/StingTurkey.mp3", 1, 0.3, 1.0, false},
+    {"data/sound/StingGameOver.mp3", 1, 0.3, 1.0, false},
+    {"data/sound/StingHighScore.mp3", 1, 0.3, 1.0, false},
 };
 
 void PrintTo(const Expected& e, std::ostream* os) { *os << e.file; }
@@ -168,6 +176,15 @@ TEST_P(GeneratedSound, DecodesWithItsLayoutLengthLevelAndACleanStart)
 }
 
 INSTANTIATE_TEST_SUITE_P(LoadList, GeneratedSound, testing::ValuesIn(kSounds), testName);
+
+TEST(GeneratedSounds, TheStingsLeaveHeadroomForTheLaneAndTheVoice)
+{
+    for (const Expected& e : kSounds) {
+        if (std::string(e.file).find("/Sting") == std::string::npos) continue;
+        const double peakDb = 20 * std::log10(peakOf(decode(kGame / e.file)) / 32768.0);
+        EXPECT_NEAR(peakDb, -9.0, 1.0) << e.file;
+    }
+}
 
 class LoopingSound : public testing::TestWithParam<Expected> {};
 

@@ -12,6 +12,7 @@
 #include "tools/assetgen/sound/effects.h"
 #include "tools/assetgen/sound/encode.h"
 #include "tools/assetgen/sound/music.h"
+#include "tools/assetgen/sound/stings.h"
 #include "tools/assetgen/sound/voices.h"
 
 namespace fs = std::filesystem;
@@ -72,6 +73,11 @@ bool generateSounds(const fs::path& gameFolder)
     std::vector<std::function<bool(std::string*)>> jobs;
     jobs.push_back([&](std::string* error) {
         for (const Effect& e : makeEffects())
+            if (!writeEffect(soundFolder, e, error)) return false;
+        return true;
+    });
+    jobs.push_back([&](std::string* error) {
+        for (const Effect& e : makeStings())
             if (!writeEffect(soundFolder, e, error)) return false;
         return true;
     });
