@@ -208,6 +208,18 @@ void addGlyphs(Assets& a, std::vector<AssetEntry>& out)
     }
 }
 
+void addTabsAndBoards(Assets& a, std::vector<AssetEntry>& out)
+{
+    out.push_back(plain("statsTabModel", a.statsTabModel, "data/Tab_Stats.ms3d"));
+    out.push_back(retextured("scoresTabModel", a.scoresTabModel, "data/Tab_Stats.ms3d", "Tab_Stats.bmp",
+                             "Tab_Scores.bmp"));
+    out.push_back(plain("practiceTabModel", a.practiceTabModel, "data/Tab_Practice.ms3d"));
+    out.push_back(retextured("practiceTabOnModel", a.practiceTabOnModel, "data/Tab_Practice.ms3d",
+                             "Tab_Practice.bmp", "Tab_PracticeOn.bmp"));
+    out.push_back(plain("statsBoardModel", a.statsBoardModel, "data/Board_Stats.ms3d"));
+    out.push_back(plain("leaveBoardModel", a.leaveBoardModel, "data/Board_Leave.ms3d"));
+}
+
 void loadEntry(const AssetEntry& entry, LoadReporter report, const fs::path& gameFolder)
 {
     // The result is not examined: a missing or damaged file leaves an empty model
@@ -232,6 +244,7 @@ std::vector<AssetEntry> assetManifest(Assets& assets)
     addSingleModels(assets, entries);
     addNumbers(assets, entries);
     addGlyphs(assets, entries);
+    addTabsAndBoards(assets, entries);
     return entries;
 }
 

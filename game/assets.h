@@ -95,6 +95,16 @@ struct Assets {
     // Letters for names and labels, in the order of kGlyphCharacters, all from
     // data/Glyph.ms3d with their own picture.
     std::array<Ms3dModel, 39> glyphModels;
+
+    // The title pages' tabs, each quad the size of the area the menus test, with the
+    // word of the side it turns to or, for practice, lit while the picker shows; and
+    // the boards the statistics' figures and the leave picker stand on.
+    Ms3dModel statsTabModel;
+    Ms3dModel scoresTabModel;
+    Ms3dModel practiceTabModel;
+    Ms3dModel practiceTabOnModel;
+    Ms3dModel statsBoardModel;
+    Ms3dModel leaveBoardModel;
 };
 
 // The characters that have a glyph model; a space and anything else draw nothing.
@@ -112,7 +122,7 @@ struct AssetEntry {
 };
 
 // The fixed models in creation order: the first kEntriesBeforeBalls come before the
-// balls, the number models and then the glyph models after them.
+// balls, the number models, the glyph models and then the tabs and boards after them.
 inline constexpr size_t kEntriesBeforeBalls = 78;
 std::vector<AssetEntry> assetManifest(Assets& assets);
 

@@ -101,6 +101,24 @@ void updateHighScoresPage(GameState& state, float s)
     updateStatsTab(state, s);
 }
 
+bool inArea(float cx, float cy, float left, float top, float width, float height)
+{
+    return cx > left && cx < left + width && cy < top && cy > top - height;
+}
+
+// The PRACTICE tab stands right of Back in its row and slides with it.
+void followBack(TitleState& t)
+{
+    t.practiceTab.x = t.backButton.x + kPracticeTabGap;
+    t.practiceTab.y = t.backButton.y - kPracticeTabDrop;
+}
+
+bool overPracticeTab(const GameState& state)
+{
+    const MenuButton& tab = state.title.practiceTab;
+    return inArea(state.controls.cursorX, state.controls.cursorY, tab.x, tab.y, kPracticeTabWidth, kPracticeTabHeight);
+}
+
 void updateBallPage(GameState& state, float s)
 {
     TitleState& t = state.title;
@@ -129,7 +147,8 @@ void updateBallPage(GameState& state, float s)
             }
         }
     }
-    for (MenuButton* button : {&t.backButton, &t.playButton, &t.leftArrowButton, &t.rightArrowButton})
+    followBack(t);
+    for (MenuButton* button : {&t.backButton, &t.playButton, &t.leftArrowButton, &t.rightArrowButton, &t.practiceTab})
         updateGrow(*button, s);
     rotate(state.lane.ball.ballOrientation, 0.0625f * s, 0, 0.075f * s);
 }
@@ -203,6 +222,16 @@ void hoverPage(GameState& state, std::initializer_list<MenuButton*> buttons, int
     if (hit != previous) audio.playSound(SoundButtonOver, kButtonOverVolume, 0);
 }
 
+void hoverPracticeTab(GameState& state, int16_t previous, Audio& audio)
+{
+    TitleState& t = state.title;
+    const bool hit = t.hoveredButton == kNoButton && overPracticeTab(state);
+    t.practiceTab.growTarget = hit ? 1.0f : 0.0f;
+    if (!hit) return;
+    t.hoveredButton = kBallPracticeTab;
+    if (previous != kBallPracticeTab) audio.playSound(SoundButtonOver, kButtonOverVolume, 0);
+}
+
 int16_t wrapUp(int16_t value, int16_t count) { return static_cast<int16_t>(value + 1 >= count ? 0 : value + 1); }
 
 void clickOptionsPage(GameState& state, Audio& audio)
@@ -222,11 +251,6 @@ void clickOptionsPage(GameState& state, Audio& audio)
     default:
         break;
     }
-}
-
-bool inArea(float cx, float cy, float left, float top, float width, float height)
-{
-    return cx > left && cx < left + width && cy < top && cy > top - height;
 }
 
 void startNameEntry(GameState& state, int player)
@@ -288,10 +312,7 @@ bool clickPracticeTab(GameState& state, Audio& audio)
 {
     ScreenState& screen = state.screen;
     if (screen.pageSlide != kPageIdle) return false;
-    const MenuButton& back = state.title.backButton;
-    if (!inArea(state.controls.cursorX, state.controls.cursorY, back.x + kPracticeTabGap, back.y - kPracticeTabDrop,
-                kPracticeTabWidth, kPracticeTabHeight))
-        return false;
+    if (!overPracticeTab(state)) return false;
     screen.practicePicking = screen.practicePicking == 1 ? 0 : 1;
     audio.playSound(SoundButtonPicked, -1, 0);
     return true;
@@ -393,6 +414,8 @@ void openBallPage(GameState& state)
     layoutButton(t.rightArrowButton, 10, 0.5f, 40);
     layoutButton(t.ballPreview, 5, -1, 30);
     layoutButton(t.selectBallLabel, 1, 4.5f, 21);
+    followBack(t);
+    t.practiceTab.grow = 0;
     state.lane.ball.ballOrientation = identity();
     state.screen.practicePicking = 0;
     state.screen.pageSlide = kPageSlidingIn;
@@ -481,6 +504,7 @@ void updateHover(GameState& state, Audio& audio)
         hoverStatsPage(state, previous, audio);
     } else if (screen.ballPageOpen) {
         hoverPage(state, {&t.backButton, &t.playButton, &t.leftArrowButton, &t.rightArrowButton}, previous, audio);
+        hoverPracticeTab(state, previous, audio);
     }
     for (int16_t i = 0; i < 4; ++i) {
         const ButtonPosition at = mainButtonPosition(t.menuArc[i]);

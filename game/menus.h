@@ -51,6 +51,9 @@ inline constexpr float kButtonSize = 3.25f;
 // Button indices of the pages, in the order the hover test tries them.
 enum OptionsButton : int16_t { OptionsBack = 0, OptionsHouseSize = 1, OptionsMusicVolume = 2 };
 enum BallPageButton : int16_t { BallBack = 0, BallPlay = 1, BallLeftArrow = 2, BallRightArrow = 3 };
+// The ball page's PRACTICE tab is hovered after its buttons; its click is taken by its
+// own area before them.
+inline constexpr int16_t kBallPracticeTab = 4;
 
 // The menu choice and the hovered button when there is none.
 inline constexpr int16_t kNoButton = -1;
@@ -79,6 +82,8 @@ struct TitleState {
     MenuButton rightArrowButton;
     MenuButton houseSizeButton;
     MenuButton musicVolumeButton;
+    // Rides with the ball page's Back; its area is kPracticeTab* (game/frame_view.h).
+    MenuButton practiceTab;
     // Items that only move.
     MenuButton ballPreview;
     MenuButton selectBallLabel;

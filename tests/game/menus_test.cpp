@@ -403,6 +403,47 @@ TEST_F(TitleScreen, TheStatsTabTurnsTheHighScorePageToEachNamesFigures)
     EXPECT_EQ(takeFrameView(state).statsPage.open, 0);
 }
 
+// The pages' tabs hover as the buttons do: ButtonOver once on entering, the growth
+// towards 1 while the cursor stays and back to 0 once it leaves, and the frame view
+// carries it; a click still plays ButtonPicked.
+TEST_F(TitleScreen, TabsGrowAndSoundOnHoverLikeTheButtons)
+{
+    const struct {
+        int page;
+        const MenuButton* tab;
+        float width, height;
+        int16_t hovered;
+        float (*drawnGrow)(const FrameView&);
+    } cases[] = {
+        {MainHighScores, &state.statistics.page.tab, kStatsTabWidth, kStatsTabHeight, StatsTab,
+         [](const FrameView& v) { return v.statsPage.tab.grow; }},
+        {MainPlay, &state.title.practiceTab, kPracticeTabWidth, kPracticeTabHeight, kBallPracticeTab,
+         [](const FrameView& v) { return v.practiceTab.grow; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        TearDown();
+        state = GameState{};
+        SetUp();
+        openPage(c.page);
+        audio.clear();
+        // Near the tab's corner, which a square of the buttons' size would not tell apart.
+        pointAt(c.tab->x + c.width - 0.1f, c.tab->y - c.height + 0.1f);
+        frame();
+        frame();
+        EXPECT_EQ(state.title.hoveredButton, c.hovered);
+        EXPECT_EQ(audio.plays(SoundButtonOver), 1u);
+        EXPECT_GE(runUntil([&] { return c.tab->grow == 1.0f; }, 200), 20);
+        EXPECT_EQ(c.drawnGrow(takeFrameView(state)), 1.0f);
+        EXPECT_EQ(audio.plays(SoundButtonOver), 1u) << "once, not every frame";
+        click();
+        EXPECT_EQ(audio.plays(SoundButtonPicked), 1u);
+        pointAt(c.tab->x + 0.5f * c.width, c.tab->y - c.height - 0.1f);
+        EXPECT_GE(runUntil([&] { return c.tab->grow == 0.0f; }, 200), 20);
+        EXPECT_EQ(state.title.hoveredButton, kNoButton);
+    }
+}
+
 TEST(MenuButton, HitTestIsTheOpenSquareBelowAndRightOfTheCorner)
 {
     MenuButton b;
@@ -648,6 +689,8 @@ TEST_F(LeavePicker, EscapeFromPracticeGoesToTheTitleAndPlayThenIsAGame)
     ASSERT_GE(runUntil([&] { return state.tick.fadeOutDone == 1; }), 0);
     finishScreenChange(state, assets, audio);
     ASSERT_EQ(state.delivery.onTitle, 1);
+    EXPECT_EQ(state.practice.active, 0) << "the session ended with Escape";
+    EXPECT_EQ(state.practice.tally.made + state.practice.tally.missed, 0);
 
     openPage(MainPlay);
     playAndChangeScreen();

@@ -19,5 +19,6 @@ void writePanels(DataWriter& out, const Fonts& fonts);
 void writeTitleArt(DataWriter& out, const Fonts& fonts);
 void writeScoreSheet(DataWriter& out, const Fonts& fonts);
 void writeGlyphs(DataWriter& out, const Fonts& fonts);
+void writeTabs(DataWriter& out, const Fonts& fonts);
 
 } // namespace ui
