@@ -218,6 +218,16 @@ void addTabsAndBoards(Assets& a, std::vector<AssetEntry>& out)
                              "Tab_Practice.bmp", "Tab_PracticeOn.bmp"));
     out.push_back(plain("statsBoardModel", a.statsBoardModel, "data/Board_Stats.ms3d"));
     out.push_back(plain("leaveBoardModel", a.leaveBoardModel, "data/Board_Leave.ms3d"));
+    const std::pair<const char*, Ms3dModel Assets::*> groups[] = {
+        {"Spares", &Assets::spareGroupTabModel},
+        {"SparesOn", &Assets::spareGroupTabOnModel},
+        {"Splits", &Assets::splitGroupTabModel},
+        {"SplitsOn", &Assets::splitGroupTabOnModel},
+    };
+    const char* names[] = {"spareGroupTabModel", "spareGroupTabOnModel", "splitGroupTabModel", "splitGroupTabOnModel"};
+    for (size_t i = 0; i < std::size(groups); ++i)
+        out.push_back(retextured(names[i], a.*(groups[i].second), "data/Tab_Stats.ms3d", "Tab_Stats.bmp",
+                                 std::string("Tab_") + groups[i].first + ".bmp"));
 }
 
 void loadEntry(const AssetEntry& entry, LoadReporter report, const fs::path& gameFolder)

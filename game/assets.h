@@ -105,6 +105,12 @@ struct Assets {
     Ms3dModel practiceTabOnModel;
     Ms3dModel statsBoardModel;
     Ms3dModel leaveBoardModel;
+    // The leave picker's group tabs, on the STATS tab's quad, each lit while its group
+    // shows.
+    Ms3dModel spareGroupTabModel;
+    Ms3dModel spareGroupTabOnModel;
+    Ms3dModel splitGroupTabModel;
+    Ms3dModel splitGroupTabOnModel;
 };
 
 // The characters that have a glyph model; a space and anything else draw nothing.

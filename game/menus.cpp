@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "audio/audio.h"
@@ -113,6 +114,21 @@ void followBack(TitleState& t)
     t.practiceTab.y = t.backButton.y - kPracticeTabDrop;
 }
 
+// The leave picker's group tabs stand in the label's place and slide with it.
+void followLabel(TitleState& t)
+{
+    const MenuButton& label = t.selectBallLabel;
+    t.spareGroupTab.x = label.x + kSpareGroupTabX;
+    t.splitGroupTab.x = label.x + kSplitGroupTabX;
+    t.spareGroupTab.y = t.splitGroupTab.y = label.y + kLeaveGroupTabRise;
+}
+
+bool overGroupTab(const GameState& state, const MenuButton& tab)
+{
+    return inArea(state.controls.cursorX, state.controls.cursorY, tab.x, tab.y, kLeaveGroupTabWidth,
+                  kLeaveGroupTabHeight);
+}
+
 bool overPracticeTab(const GameState& state)
 {
     const MenuButton& tab = state.title.practiceTab;
@@ -148,7 +164,9 @@ void updateBallPage(GameState& state, float s)
         }
     }
     followBack(t);
-    for (MenuButton* button : {&t.backButton, &t.playButton, &t.leftArrowButton, &t.rightArrowButton, &t.practiceTab})
+    followLabel(t);
+    for (MenuButton* button : {&t.backButton, &t.playButton, &t.leftArrowButton, &t.rightArrowButton, &t.practiceTab,
+                               &t.spareGroupTab, &t.splitGroupTab})
         updateGrow(*button, s);
     rotate(state.lane.ball.ballOrientation, 0.0625f * s, 0, 0.075f * s);
 }
@@ -230,6 +248,20 @@ void hoverPracticeTab(GameState& state, int16_t previous, Audio& audio)
     if (!hit) return;
     t.hoveredButton = kBallPracticeTab;
     if (previous != kBallPracticeTab) audio.playSound(SoundButtonOver, kButtonOverVolume, 0);
+}
+
+// Only while the picker shows.
+void hoverLeaveGroupTabs(GameState& state, int16_t previous, Audio& audio)
+{
+    TitleState& t = state.title;
+    const bool picking = state.screen.practicePicking == 1;
+    for (auto [tab, index] : {std::pair{&t.spareGroupTab, kSpareGroupTab}, std::pair{&t.splitGroupTab, kSplitGroupTab}}) {
+        const bool hit = picking && t.hoveredButton == kNoButton && overGroupTab(state, *tab);
+        tab->growTarget = hit ? 1.0f : 0.0f;
+        if (!hit) continue;
+        t.hoveredButton = index;
+        if (previous != index) audio.playSound(SoundButtonOver, kButtonOverVolume, 0);
+    }
 }
 
 int16_t wrapUp(int16_t value, int16_t count) { return static_cast<int16_t>(value + 1 >= count ? 0 : value + 1); }
@@ -314,6 +346,31 @@ bool clickPracticeTab(GameState& state, Audio& audio)
     if (screen.pageSlide != kPageIdle) return false;
     if (!overPracticeTab(state)) return false;
     screen.practicePicking = screen.practicePicking == 1 ? 0 : 1;
+    audio.playSound(SoundButtonPicked, -1, 0);
+    return true;
+}
+
+// The first split of practiceLeaves(), which lists the common spares first.
+int16_t firstSplitLeave()
+{
+    const std::vector<PracticeLeave>& all = leaves();
+    const auto split = std::find_if(all.begin(), all.end(), [](const PracticeLeave& l) { return l.split; });
+    return static_cast<int16_t>(split - all.begin());
+}
+
+// The picker's group tabs, taken while the page is at rest: each jumps to the first
+// leave of its group. Whether the click was theirs.
+bool clickLeaveGroupTab(GameState& state, Audio& audio)
+{
+    ScreenState& screen = state.screen;
+    if (screen.practicePicking != 1 || screen.pageSlide != kPageIdle) return false;
+    if (overGroupTab(state, state.title.spareGroupTab)) {
+        screen.practiceChoice = 0;
+    } else if (overGroupTab(state, state.title.splitGroupTab)) {
+        screen.practiceChoice = std::min<int16_t>(firstSplitLeave(), static_cast<int16_t>(leaves().size() - 1));
+    } else {
+        return false;
+    }
     audio.playSound(SoundButtonPicked, -1, 0);
     return true;
 }
@@ -415,7 +472,8 @@ void openBallPage(GameState& state)
     layoutButton(t.ballPreview, 5, -1, 30);
     layoutButton(t.selectBallLabel, 1, 4.5f, 21);
     followBack(t);
-    t.practiceTab.grow = 0;
+    followLabel(t);
+    for (MenuButton* tab : {&t.practiceTab, &t.spareGroupTab, &t.splitGroupTab}) tab->grow = 0;
     state.lane.ball.ballOrientation = identity();
     state.screen.practicePicking = 0;
     state.screen.pageSlide = kPageSlidingIn;
@@ -460,7 +518,7 @@ void titleMenuClick(GameState& state, Audio& audio, int ballCount)
     const int16_t hovered = state.title.hoveredButton;
     ScreenState& screen = state.screen;
     if (screen.ballPageOpen && clickPlayersPanel(state, audio)) return;
-    if (screen.ballPageOpen && clickPracticeTab(state, audio)) {
+    if (screen.ballPageOpen && (clickPracticeTab(state, audio) || clickLeaveGroupTab(state, audio))) {
         finishNameEntry(state);
         return;
     }
@@ -505,6 +563,7 @@ void updateHover(GameState& state, Audio& audio)
     } else if (screen.ballPageOpen) {
         hoverPage(state, {&t.backButton, &t.playButton, &t.leftArrowButton, &t.rightArrowButton}, previous, audio);
         hoverPracticeTab(state, previous, audio);
+        hoverLeaveGroupTabs(state, previous, audio);
     }
     for (int16_t i = 0; i < 4; ++i) {
         const ButtonPosition at = mainButtonPosition(t.menuArc[i]);

@@ -112,7 +112,7 @@ TEST(InterfaceArt, EveryManifestModelNamesPicturesThatExist)
              "MouseGraphic_ButtonDown.bmp", "GameOver_Mask.bmp", "ClickDone.bmp", "HighScores_Mask.bmp",
              "ScoreBoardNewSize_Gold.bmp", "Number9_Mask.bmp", "NumberGutter.bmp", "Glyph_Z.bmp", "Glyph_9_Mask.bmp",
              "Glyph_Percent_Mask.bmp", "Glyph_Dot.bmp", "Tab_Scores.bmp", "Tab_PracticeOn.bmp", "Tab_Practice_Mask.bmp",
-             "Board_Stats_Mask.bmp", "Board_Leave.bmp"})
+             "Board_Stats_Mask.bmp", "Board_Leave.bmp", "Tab_SplitsOn.bmp"})
         EXPECT_TRUE(checked.count(name)) << name;
 }
 
@@ -130,7 +130,9 @@ TEST(InterfaceArt, PicturesSharingAMaskStayInsideIt)
                                     "Button_LeftArrow.bmp", "Button_RightArrow.bmp"}},
         {"MouseGraphic_Mask.bmp", {"MouseGraphic.bmp", "MouseGraphic_ButtonDown.bmp"}},
         {"ScoreBoardNewSize_Mask.bmp", {"ScoreBoardNewSize.bmp", "ScoreBoardNewSize_Gold.bmp"}},
-        {"Tab_Stats_Mask.bmp", {"Tab_Stats.bmp", "Tab_Scores.bmp"}},
+        {"Tab_Stats_Mask.bmp",
+            {"Tab_Stats.bmp", "Tab_Scores.bmp", "Tab_Spares.bmp", "Tab_SparesOn.bmp", "Tab_Splits.bmp",
+                "Tab_SplitsOn.bmp"}},
         {"Tab_Practice_Mask.bmp", {"Tab_Practice.bmp", "Tab_PracticeOn.bmp"}},
         {"Board_Stats_Mask.bmp", {"Board_Stats.bmp"}}, {"Board_Leave_Mask.bmp", {"Board_Leave.bmp"}}};
     for (int i = 0; i <= 4; ++i) shared[0].pictures.push_back("Button_HouseSize" + std::to_string(i) + ".bmp");
@@ -215,6 +217,7 @@ TEST(InterfaceArt, ModelsSitWhereTheRendererPutsThem)
         const char* file;
         float width, height;
     } tabs[] = {{"Tab_Stats.ms3d", kStatsTabWidth, kStatsTabHeight},
+                {"Tab_Stats.ms3d", kLeaveGroupTabWidth, kLeaveGroupTabHeight},
                 {"Tab_Practice.ms3d", kPracticeTabWidth, kPracticeTabHeight}};
     for (const auto& tab : tabs) {
         Bounds b = boundsOf(tab.file);
@@ -228,6 +231,25 @@ TEST(InterfaceArt, ModelsSitWhereTheRendererPutsThem)
     EXPECT_FLOAT_EQ(cursor.minX, 0);
     EXPECT_FLOAT_EQ(cursor.maxY, 0);
     EXPECT_TRUE(failures.empty()) << failures.front();
+}
+
+// The text sets each letter by where its picture has ink (render/text.cpp); a glyph
+// painted wider or narrower than that would touch its neighbours or stand apart.
+TEST(InterfaceArt, GlyphInkIsWhereTheTextSetsIt)
+{
+    for (size_t g = 0; g < kGlyphCharacters.size(); ++g) {
+        const char c = kGlyphCharacters[g];
+        const std::string stem = c == '-' ? "Dash" : c == '%' ? "Percent" : c == '.' ? "Dot" : std::string(1, c);
+        auto mask = readBmp(kData / ("Glyph_" + stem + "_Mask.bmp"));
+        ASSERT_TRUE(mask) << stem;
+        ASSERT_EQ(mask->width, kGlyphPictureWidth);
+        int left = mask->width, right = 0;
+        for (int x = 0; x < mask->width; ++x)
+            for (int y = 0; y < mask->height; ++y)
+                if (mask->at(x, y) < 1.0f) left = std::min(left, x), right = std::max(right, x + 1);
+        EXPECT_EQ(left, kGlyphInk[g].left) << c;
+        EXPECT_EQ(right, kGlyphInk[g].right) << c;
+    }
 }
 
 TEST(InterfaceArt, EveryQuadFacesTheCamera)
@@ -247,7 +269,7 @@ TEST(InterfaceArt, EveryQuadFacesTheCamera)
 
 TEST(InterfaceArt, GeneratingAgainGivesTheSameBytes)
 {
-    expectSameBytesAsTheBuild(generateInterface, kData, 174u);
+    expectSameBytesAsTheBuild(generateInterface, kData, 178u);
 }
 
 } // namespace

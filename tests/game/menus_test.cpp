@@ -656,6 +656,41 @@ TEST_F(LeavePicker, TabOpensThePickerArrowsWrapAndBackReturnsToTheBall)
     EXPECT_EQ(state.screen.practicePicking, 0);
 }
 
+// The group tabs jump between the common spares and the splits, each to its group's
+// first leave, and hover like the other tabs; they act only while the picker shows.
+TEST_F(LeavePicker, GroupTabsJumpBetweenTheSparesAndTheSplits)
+{
+    auto pointAtTab = [&](const MenuButton& tab) {
+        pointAt(tab.x + 0.5f * kLeaveGroupTabWidth, tab.y - 0.5f * kLeaveGroupTabHeight);
+    };
+    const MenuButton& spares = state.title.spareGroupTab;
+    const MenuButton& splits = state.title.splitGroupTab;
+    pointAtTab(splits);
+    click();
+    EXPECT_EQ(state.screen.practiceChoice, 0) << "no picker, no group tabs";
+    EXPECT_EQ(state.title.hoveredButton, kNoButton);
+
+    clickTab();
+    audio.clear();
+    pointAtTab(splits);
+    frame();
+    frame();
+    EXPECT_EQ(state.title.hoveredButton, kSplitGroupTab);
+    EXPECT_EQ(audio.plays(SoundButtonOver), 1u);
+    click();
+    const FrameView onSplits = takeFrameView(state);
+    EXPECT_EQ(onSplits.pickedLeave.split, 1);
+    EXPECT_FALSE(leaves[static_cast<size_t>(state.screen.practiceChoice - 1)].split) << "the first split";
+    EXPECT_EQ(audio.plays(SoundButtonPicked), 1u);
+
+    clickButton(state.title.rightArrowButton);
+    pointAtTab(spares);
+    click();
+    EXPECT_EQ(state.screen.practiceChoice, 0);
+    EXPECT_EQ(takeFrameView(state).pickedLeave.split, 0);
+    EXPECT_EQ(state.screen.practicePicking, 1) << "still picking";
+}
+
 TEST_F(LeavePicker, PlayStartsPracticeAtTheLeaveShown)
 {
     for (const char* name : {"10", "3-6-10", "7-10"}) {

@@ -47,15 +47,15 @@ TEST(Assets, ManifestListsEveryModelOnceInCreationOrder)
 {
     auto assets = std::make_unique<Assets>();
     std::vector<AssetEntry> entries = assetManifest(*assets);
-    ASSERT_EQ(entries.size(), 137u);
+    ASSERT_EQ(entries.size(), 141u);
     std::set<std::string> names;
     std::set<Ms3dModel*> models;
     for (const AssetEntry& e : entries) {
         names.insert(e.name);
         models.insert(e.model);
     }
-    EXPECT_EQ(names.size(), 137u);
-    EXPECT_EQ(models.size(), 137u);
+    EXPECT_EQ(names.size(), 141u);
+    EXPECT_EQ(models.size(), 141u);
     EXPECT_EQ(entries[0].name, "playButtonModel");
     EXPECT_EQ(entries[33].model, &assets->pinModel);
     EXPECT_EQ(entries[67].model, &assets->scoreBoardGoldModel);
@@ -63,7 +63,7 @@ TEST(Assets, ManifestListsEveryModelOnceInCreationOrder)
     EXPECT_EQ(entries[kEntriesBeforeBalls].model, &assets->numberModels[0]);
     EXPECT_EQ(entries[kEntriesBeforeBalls + 14].model, &assets->glyphModels[0]);
     EXPECT_EQ(entries[kEntriesBeforeBalls + 14 + 39].model, &assets->statsTabModel);
-    EXPECT_EQ(entries.back().model, &assets->leaveBoardModel);
+    EXPECT_EQ(entries.back().model, &assets->splitGroupTabOnModel);
     EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
                             [](const AssetEntry& e) { return e.file == "data/Button_Play.ms3d"; }),
               28);
@@ -80,7 +80,7 @@ TEST(Assets, StartUpGoesOnWithWhateverFilesThereAre)
 
     // Missing: everything but the 28 button models, ballModel (data/Ball.ms3d is the
     // balls' file) and the 12 balls.
-    EXPECT_EQ(failures, 137 - 28 - 1);
+    EXPECT_EQ(failures, 141 - 28 - 1);
     EXPECT_FALSE(assets->ballModel.meshes.empty());
     EXPECT_TRUE(assets->laneModel.meshes.empty());
     EXPECT_EQ(assets->playButtonModel.materials[0].textureFilename, "Button_Play.bmp");

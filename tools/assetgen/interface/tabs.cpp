@@ -5,6 +5,7 @@
 // diagram stand on, painted at its own size so its corners stay round.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "tools/assetgen/interface/interface_parts.h"
 
@@ -64,16 +65,21 @@ Art board(float width, float height)
     return art;
 }
 
+struct TabPicture {
+    std::string word, picture;
+    Rgb colour;
+};
+
+// One quad, its first picture its own, the others drawn through its mask instead.
 void writeTab(DataWriter& out, const Fonts& fonts, const std::string& stem, const TabShape& shape,
-    const std::string& firstWord, Rgb firstColour, const std::string& otherWord, const std::string& otherPicture,
-    Rgb otherColour)
+    const std::vector<TabPicture>& pictures)
 {
-    const std::string picture = stem + ".bmp", mask = stem + "_Mask.bmp";
+    const std::string mask = stem + "_Mask.bmp";
     MeshBuilder mesh;
-    quad(mesh, "Tab", picture, mask, 0, 0, shape.width, -shape.height);
+    quad(mesh, "Tab", pictures.front().picture, mask, 0, 0, shape.width, -shape.height);
     out.model(stem + ".ms3d", mesh);
-    save(out, tab(fonts, shape, firstWord, firstColour), picture, mask, 256, 128);
-    save(out, tab(fonts, shape, otherWord, otherColour), otherPicture, "", 256, 128);
+    for (const TabPicture& p : pictures)
+        save(out, tab(fonts, shape, p.word, p.colour), p.picture, &p == &pictures.front() ? mask : "", 256, 128);
 }
 
 void writeBoard(DataWriter& out, const std::string& stem, float width, float height, int textureWidth,
@@ -89,13 +95,17 @@ void writeBoard(DataWriter& out, const std::string& stem, float width, float hei
 
 void writeTabs(DataWriter& out, const Fonts& fonts)
 {
-    // The sizes are the menus' areas (game/frame_view.h: kStatsTab*, kPracticeTab*).
-    // The statistics tab names the side it turns to; the practice tab lights up gold
-    // while the picker it opens is showing.
-    const Rgb stats = hex(0xe0921a), practice = hex(0x2f84dc);
-    writeTab(out, fonts, "Tab_Stats", {3.5f, 1.3f}, "STATS", stats, "SCORES", "Tab_Scores.bmp", stats);
-    writeTab(out, fonts, "Tab_Practice", {4.1f, 1.3f}, "PRACTICE", practice, "PRACTICE", "Tab_PracticeOn.bmp",
-        hex(0xe6a817));
+    // The sizes are the menus' areas (game/frame_view.h: kStatsTab*, kPracticeTab*,
+    // kLeaveGroupTab*).
+    // The statistics tab names the side it turns to; the practice tab, and the leave
+    // picker's group tabs on the statistics tab's quad, light up gold while theirs shows.
+    const Rgb stats = hex(0xe0921a), practice = hex(0x2f84dc), group = hex(0x16a39c), lit = hex(0xe6a817);
+    writeTab(out, fonts, "Tab_Stats", {3.5f, 1.3f},
+        {{"STATS", "Tab_Stats.bmp", stats}, {"SCORES", "Tab_Scores.bmp", stats}, {"SPARES", "Tab_Spares.bmp", group},
+            {"SPARES", "Tab_SparesOn.bmp", lit}, {"SPLITS", "Tab_Splits.bmp", group},
+            {"SPLITS", "Tab_SplitsOn.bmp", lit}});
+    writeTab(out, fonts, "Tab_Practice", {4.1f, 1.3f},
+        {{"PRACTICE", "Tab_Practice.bmp", practice}, {"PRACTICE", "Tab_PracticeOn.bmp", lit}});
     // The boards' sizes are the statistics page's panel and the leave picker's.
     writeBoard(out, "Board_Stats", 14, 11.7f, 512, 512);
     writeBoard(out, "Board_Leave", 7.2f, 8.0f, 256, 256);
