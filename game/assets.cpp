@@ -222,6 +222,28 @@ void addCelebrations(Assets& a, std::vector<AssetEntry>& out)
     panel("newHighScoreModel", a.newHighScoreModel, "NewHighScore");
 }
 
+void addTabsAndBoards(Assets& a, std::vector<AssetEntry>& out)
+{
+    out.push_back(plain("statsTabModel", a.statsTabModel, "data/Tab_Stats.ms3d"));
+    out.push_back(retextured("scoresTabModel", a.scoresTabModel, "data/Tab_Stats.ms3d", "Tab_Stats.bmp",
+                             "Tab_Scores.bmp"));
+    out.push_back(plain("practiceTabModel", a.practiceTabModel, "data/Tab_Practice.ms3d"));
+    out.push_back(retextured("practiceTabOnModel", a.practiceTabOnModel, "data/Tab_Practice.ms3d",
+                             "Tab_Practice.bmp", "Tab_PracticeOn.bmp"));
+    out.push_back(plain("statsBoardModel", a.statsBoardModel, "data/Board_Stats.ms3d"));
+    out.push_back(plain("leaveBoardModel", a.leaveBoardModel, "data/Board_Leave.ms3d"));
+    const std::pair<const char*, Ms3dModel Assets::*> groups[] = {
+        {"Spares", &Assets::spareGroupTabModel},
+        {"SparesOn", &Assets::spareGroupTabOnModel},
+        {"Splits", &Assets::splitGroupTabModel},
+        {"SplitsOn", &Assets::splitGroupTabOnModel},
+    };
+    const char* names[] = {"spareGroupTabModel", "spareGroupTabOnModel", "splitGroupTabModel", "splitGroupTabOnModel"};
+    for (size_t i = 0; i < std::size(groups); ++i)
+        out.push_back(retextured(names[i], a.*(groups[i].second), "data/Tab_Stats.ms3d", "Tab_Stats.bmp",
+                                 std::string("Tab_") + groups[i].first + ".bmp"));
+}
+
 void loadEntry(const AssetEntry& entry, LoadReporter report, const fs::path& gameFolder)
 {
     // The result is not examined: a missing or damaged file leaves an empty model
@@ -247,6 +269,7 @@ std::vector<AssetEntry> assetManifest(Assets& assets)
     addNumbers(assets, entries);
     addGlyphs(assets, entries);
     addCelebrations(assets, entries);
+    addTabsAndBoards(assets, entries);
     return entries;
 }
 

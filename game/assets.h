@@ -101,6 +101,21 @@ struct Assets {
     // from data/Celebration.ms3d with their own picture.
     std::array<Ms3dModel, 6> celebrationModels;
     Ms3dModel newHighScoreModel;
+    // The title pages' tabs, each quad the size of the area the menus test, with the
+    // word of the side it turns to or, for practice, lit while the picker shows; and
+    // the boards the statistics' figures and the leave picker stand on.
+    Ms3dModel statsTabModel;
+    Ms3dModel scoresTabModel;
+    Ms3dModel practiceTabModel;
+    Ms3dModel practiceTabOnModel;
+    Ms3dModel statsBoardModel;
+    Ms3dModel leaveBoardModel;
+    // The leave picker's group tabs, on the STATS tab's quad, each lit while its group
+    // shows.
+    Ms3dModel spareGroupTabModel;
+    Ms3dModel spareGroupTabOnModel;
+    Ms3dModel splitGroupTabModel;
+    Ms3dModel splitGroupTabOnModel;
 };
 
 // The characters that have a glyph model; a space and anything else draw nothing.
@@ -118,7 +133,7 @@ struct AssetEntry {
 };
 
 // The fixed models in creation order: the first kEntriesBeforeBalls come before the
-// balls, the number models, the glyph models and then the celebration panels after them.
+// balls, the number models, the glyph models, then the celebration panels and the tabs and boards after them.
 inline constexpr size_t kEntriesBeforeBalls = 78;
 std::vector<AssetEntry> assetManifest(Assets& assets);
 

@@ -71,6 +71,7 @@ void startGame(GameState& state, Assets& assets)
 void returnToTitle(GameState& state, Audio& audio)
 {
     backToTitleMusic(state, audio);
+    endPractice(state);
     state.delivery.onTitle = 1;
     const bool onHighScores = state.screen.highScoresOpen == 1;
     enterTitle(state);

@@ -58,9 +58,11 @@ LeaveView leaveView(uint16_t pins) { return {leaveName(pins), pins, static_cast<
 
 void takePracticeView(const GameState& state, FrameView& view)
 {
-    const MenuButton& back = state.title.backButton;
+    const MenuButton& tab = state.title.practiceTab;
     view.practicePicking = state.screen.practicePicking;
-    view.practiceTab = {back.x + kPracticeTabGap, back.y - kPracticeTabDrop, 0};
+    view.practiceTab = {tab.x, tab.y, tab.grow};
+    view.spareGroupTab = {state.title.spareGroupTab.x, state.title.spareGroupTab.y, state.title.spareGroupTab.grow};
+    view.splitGroupTab = {state.title.splitGroupTab.x, state.title.splitGroupTab.y, state.title.splitGroupTab.grow};
     if (state.delivery.onTitle == 1 && state.screen.ballPageOpen == 1) view.pickedLeave = leaveView(pickedLeave(state).pins);
     const PracticeState& practice = state.practice;
     view.practiceActive = practice.active;

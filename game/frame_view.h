@@ -83,6 +83,15 @@ inline constexpr float kPracticeTabWidth = 4.1f;
 inline constexpr float kPracticeTabHeight = 1.3f;
 inline constexpr float kPracticeTabDrop = 0.975f; // below the top of Back's square
 
+// The leave picker's group tabs in its label's place, over the board: SPARES and SPLITS,
+// each a jump to its group's first leave, the shown leave's group lit. They ride with
+// the label, their areas their own, the size of the STATS tab.
+inline constexpr float kLeaveGroupTabWidth = 3.5f;
+inline constexpr float kLeaveGroupTabHeight = 1.3f;
+inline constexpr float kSpareGroupTabX = 0.85f; // left edges from the label's
+inline constexpr float kSplitGroupTabX = 4.65f;
+inline constexpr float kLeaveGroupTabRise = 0.4f; // tops above the label's
+
 // A practice leave as the picker and the HUD draw it.
 struct LeaveView {
     std::string name; // "3-6-10"
@@ -133,6 +142,7 @@ struct FrameView {
     StatsPageView statsPage;
     int16_t practicePicking = 0; // the ball page shows the leave picker
     ButtonView practiceTab;
+    ButtonView spareGroupTab, splitGroupTab;
     LeaveView pickedLeave;
 
     // The players: the ball page's panel, the HUD's sheets, the game-over order and the

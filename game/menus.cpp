@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "audio/audio.h"
@@ -101,6 +102,39 @@ void updateHighScoresPage(GameState& state, float s)
     updateStatsTab(state, s);
 }
 
+bool inArea(float cx, float cy, float left, float top, float width, float height)
+{
+    return cx > left && cx < left + width && cy < top && cy > top - height;
+}
+
+// The PRACTICE tab stands right of Back in its row and slides with it.
+void followBack(TitleState& t)
+{
+    t.practiceTab.x = t.backButton.x + kPracticeTabGap;
+    t.practiceTab.y = t.backButton.y - kPracticeTabDrop;
+}
+
+// The leave picker's group tabs stand in the label's place and slide with it.
+void followLabel(TitleState& t)
+{
+    const MenuButton& label = t.selectBallLabel;
+    t.spareGroupTab.x = label.x + kSpareGroupTabX;
+    t.splitGroupTab.x = label.x + kSplitGroupTabX;
+    t.spareGroupTab.y = t.splitGroupTab.y = label.y + kLeaveGroupTabRise;
+}
+
+bool overGroupTab(const GameState& state, const MenuButton& tab)
+{
+    return inArea(state.controls.cursorX, state.controls.cursorY, tab.x, tab.y, kLeaveGroupTabWidth,
+                  kLeaveGroupTabHeight);
+}
+
+bool overPracticeTab(const GameState& state)
+{
+    const MenuButton& tab = state.title.practiceTab;
+    return inArea(state.controls.cursorX, state.controls.cursorY, tab.x, tab.y, kPracticeTabWidth, kPracticeTabHeight);
+}
+
 void updateBallPage(GameState& state, float s)
 {
     TitleState& t = state.title;
@@ -129,7 +163,10 @@ void updateBallPage(GameState& state, float s)
             }
         }
     }
-    for (MenuButton* button : {&t.backButton, &t.playButton, &t.leftArrowButton, &t.rightArrowButton})
+    followBack(t);
+    followLabel(t);
+    for (MenuButton* button : {&t.backButton, &t.playButton, &t.leftArrowButton, &t.rightArrowButton, &t.practiceTab,
+                               &t.spareGroupTab, &t.splitGroupTab})
         updateGrow(*button, s);
     rotate(state.lane.ball.ballOrientation, 0.0625f * s, 0, 0.075f * s);
 }
@@ -203,6 +240,30 @@ void hoverPage(GameState& state, std::initializer_list<MenuButton*> buttons, int
     if (hit != previous) audio.playSound(SoundButtonOver, kButtonOverVolume, 0);
 }
 
+void hoverPracticeTab(GameState& state, int16_t previous, Audio& audio)
+{
+    TitleState& t = state.title;
+    const bool hit = t.hoveredButton == kNoButton && overPracticeTab(state);
+    t.practiceTab.growTarget = hit ? 1.0f : 0.0f;
+    if (!hit) return;
+    t.hoveredButton = kBallPracticeTab;
+    if (previous != kBallPracticeTab) audio.playSound(SoundButtonOver, kButtonOverVolume, 0);
+}
+
+// Only while the picker shows.
+void hoverLeaveGroupTabs(GameState& state, int16_t previous, Audio& audio)
+{
+    TitleState& t = state.title;
+    const bool picking = state.screen.practicePicking == 1;
+    for (auto [tab, index] : {std::pair{&t.spareGroupTab, kSpareGroupTab}, std::pair{&t.splitGroupTab, kSplitGroupTab}}) {
+        const bool hit = picking && t.hoveredButton == kNoButton && overGroupTab(state, *tab);
+        tab->growTarget = hit ? 1.0f : 0.0f;
+        if (!hit) continue;
+        t.hoveredButton = index;
+        if (previous != index) audio.playSound(SoundButtonOver, kButtonOverVolume, 0);
+    }
+}
+
 int16_t wrapUp(int16_t value, int16_t count) { return static_cast<int16_t>(value + 1 >= count ? 0 : value + 1); }
 int16_t wrapDown(int16_t value, int16_t count)
 {
@@ -235,11 +296,6 @@ void clickOptionsPage(GameState& state, Audio& audio)
 {
     if (state.title.hoveredButton == OptionsBack) state.screen.optionsSlide = kPageSlidingOut;
     else stepHoveredOption(state, audio, +1);
-}
-
-bool inArea(float cx, float cy, float left, float top, float width, float height)
-{
-    return cx > left && cx < left + width && cy < top && cy > top - height;
 }
 
 void startNameEntry(GameState& state, int player)
@@ -296,11 +352,33 @@ bool clickPracticeTab(GameState& state, Audio& audio)
 {
     ScreenState& screen = state.screen;
     if (screen.pageSlide != kPageIdle) return false;
-    const MenuButton& back = state.title.backButton;
-    if (!inArea(state.controls.cursorX, state.controls.cursorY, back.x + kPracticeTabGap, back.y - kPracticeTabDrop,
-                kPracticeTabWidth, kPracticeTabHeight))
-        return false;
+    if (!overPracticeTab(state)) return false;
     screen.practicePicking = screen.practicePicking == 1 ? 0 : 1;
+    audio.playSound(SoundButtonPicked, -1, 0);
+    return true;
+}
+
+// The first split of practiceLeaves(), which lists the common spares first.
+int16_t firstSplitLeave()
+{
+    const std::vector<PracticeLeave>& all = leaves();
+    const auto split = std::find_if(all.begin(), all.end(), [](const PracticeLeave& l) { return l.split; });
+    return static_cast<int16_t>(split - all.begin());
+}
+
+// The picker's group tabs, taken while the page is at rest: each jumps to the first
+// leave of its group. Whether the click was theirs.
+bool clickLeaveGroupTab(GameState& state, Audio& audio)
+{
+    ScreenState& screen = state.screen;
+    if (screen.practicePicking != 1 || screen.pageSlide != kPageIdle) return false;
+    if (overGroupTab(state, state.title.spareGroupTab)) {
+        screen.practiceChoice = 0;
+    } else if (overGroupTab(state, state.title.splitGroupTab)) {
+        screen.practiceChoice = std::min<int16_t>(firstSplitLeave(), static_cast<int16_t>(leaves().size() - 1));
+    } else {
+        return false;
+    }
     audio.playSound(SoundButtonPicked, -1, 0);
     return true;
 }
@@ -401,6 +479,9 @@ void openBallPage(GameState& state)
     layoutButton(t.rightArrowButton, 10, 0.5f, 40);
     layoutButton(t.ballPreview, 5, -1, 30);
     layoutButton(t.selectBallLabel, 1, 4.5f, 21);
+    followBack(t);
+    followLabel(t);
+    for (MenuButton* tab : {&t.practiceTab, &t.spareGroupTab, &t.splitGroupTab}) tab->grow = 0;
     state.lane.ball.ballOrientation = identity();
     state.screen.practicePicking = 0;
     state.screen.pageSlide = kPageSlidingIn;
@@ -445,7 +526,7 @@ void titleMenuClick(GameState& state, Audio& audio, int ballCount)
     const int16_t hovered = state.title.hoveredButton;
     ScreenState& screen = state.screen;
     if (screen.ballPageOpen && clickPlayersPanel(state, audio)) return;
-    if (screen.ballPageOpen && clickPracticeTab(state, audio)) {
+    if (screen.ballPageOpen && (clickPracticeTab(state, audio) || clickLeaveGroupTab(state, audio))) {
         finishNameEntry(state);
         return;
     }
@@ -494,6 +575,8 @@ void updateHover(GameState& state, Audio& audio)
         hoverStatsPage(state, previous, audio);
     } else if (screen.ballPageOpen) {
         hoverPage(state, {&t.backButton, &t.playButton, &t.leftArrowButton, &t.rightArrowButton}, previous, audio);
+        hoverPracticeTab(state, previous, audio);
+        hoverLeaveGroupTabs(state, previous, audio);
     }
     for (int16_t i = 0; i < 4; ++i) {
         const ButtonPosition at = mainButtonPosition(t.menuArc[i]);

@@ -51,6 +51,12 @@ inline constexpr float kButtonSize = 3.25f;
 // Button indices of the pages, in the order the hover test tries them.
 enum OptionsButton : int16_t { OptionsBack = 0, OptionsHouseSize = 1, OptionsMusicVolume = 2 };
 enum BallPageButton : int16_t { BallBack = 0, BallPlay = 1, BallLeftArrow = 2, BallRightArrow = 3 };
+// The ball page's PRACTICE tab is hovered after its buttons; its click is taken by its
+// own area before them.
+inline constexpr int16_t kBallPracticeTab = 4;
+// The leave picker's group tabs, likewise, while it shows.
+inline constexpr int16_t kSpareGroupTab = 5;
+inline constexpr int16_t kSplitGroupTab = 6;
 
 // The menu choice and the hovered button when there is none.
 inline constexpr int16_t kNoButton = -1;
@@ -79,6 +85,11 @@ struct TitleState {
     MenuButton rightArrowButton;
     MenuButton houseSizeButton;
     MenuButton musicVolumeButton;
+    // Rides with the ball page's Back; its area is kPracticeTab* (game/frame_view.h).
+    MenuButton practiceTab;
+    // Ride with the "SELECT YOUR BALL" label; areas kLeaveGroupTab* (frame_view.h).
+    MenuButton spareGroupTab;
+    MenuButton splitGroupTab;
     // Items that only move.
     MenuButton ballPreview;
     MenuButton selectBallLabel;

@@ -90,6 +90,8 @@ void recordPracticeThrow(GameState& state)
     state.delivery.settleCounter = kFullClearCycle;
 }
 
+void endPractice(GameState& state) { state.practice = PracticeState{}; }
+
 void setNextRack(GameState& state, float height)
 {
     if (state.practice.active == 1) {

@@ -56,5 +56,8 @@ void beginPractice(GameState& state, uint16_t leave);
 // the bowler's practice figures), the deck always cleared, and the leave set again by
 // the next cycle.
 void recordPracticeThrow(GameState& state);
+// Back on the title, the session is over: nothing of it stays for the title or the
+// next start to find.
+void endPractice(GameState& state);
 // The rack the full-clear cycle lowers: the leave in practice, else a fresh rack.
 void setNextRack(GameState& state, float height);

@@ -6,6 +6,7 @@
 #include "base/binary_io.h"
 #include "base/paths.h"
 #include "game/player_names.h"
+#include "game/players.h"
 
 #include <cstdio>
 
@@ -161,6 +162,42 @@ std::vector<uint8_t> highScoreNameBytes(const HighScoreTable& table)
     return out;
 }
 
+static_assert(kPlayersFileSize == 2 + kMaxPlayers * kPlayersRowSize);
+
+bool readPlayers(std::span<const uint8_t> bytes, PlayersState& players, int ballCount)
+{
+    if (bytes.size() != kPlayersFileSize) return false;
+    ByteReader reader(bytes.first(2));
+    const int16_t count = *reader.i16();
+    if (count < 1 || count > kMaxPlayers) return false;
+    PlayersState read = players;
+    read.playerCount = count;
+    for (size_t p = 0; p < kMaxPlayers; ++p) {
+        const std::span<const uint8_t> row = bytes.subspan(2 + p * kPlayersRowSize, kPlayersRowSize);
+        Player& player = read.players[p];
+        player.name = nameInRow(row.first(kPlayerNameLength));
+        if (player.name.empty()) return false;
+        ByteReader ball(row.subspan(kPlayerNameLength));
+        const int16_t design = *ball.i16();
+        if (p > 0) player.ballChoice = design >= 0 && design < ballCount ? design : int16_t{0};
+    }
+    players = std::move(read);
+    return true;
+}
+
+std::vector<uint8_t> playersBytes(const PlayersState& players)
+{
+    std::vector<uint8_t> out;
+    appendI16(out, players.playerCount);
+    for (size_t p = 0; p < kMaxPlayers; ++p) {
+        const std::string name = finishedName(players.players[p].name, static_cast<int>(p));
+        for (size_t c = 0; c < kPlayerNameLength; ++c)
+            out.push_back(c < name.size() ? static_cast<uint8_t>(name[c]) : uint8_t{0});
+        appendI16(out, players.players[p].ballChoice);
+    }
+    return out;
+}
+
 void loadUserOptions(const std::filesystem::path& path, UserOptions& options)
 {
     if (std::optional<std::vector<uint8_t>> bytes = readUserFile(path, kUserOptionsSize)) readUserOptions(*bytes, options);
@@ -191,4 +228,17 @@ bool saveHighScores(const std::filesystem::path& path, const HighScoreTable& tab
     if (!writeFileAtomically(names, highScoreNameBytes(table)))
         std::fprintf(stderr, "kegrush: %s is not written; the high scores' names are lost\n", names.c_str());
     return true;
+}
+
+void loadPlayers(const std::filesystem::path& path, PlayersState& players, int ballCount)
+{
+    // One byte over the size tells a long file from a whole one.
+    std::optional<std::vector<uint8_t>> bytes = readUserFile(path, kPlayersFileSize + 1);
+    if (bytes && !readPlayers(*bytes, players, ballCount))
+        std::fprintf(stderr, "kegrush: %s is not a players file; the default players stay\n", path.c_str());
+}
+
+bool savePlayers(const std::filesystem::path& path, const PlayersState& players)
+{
+    return writeFileAtomically(path, playersBytes(players));
 }

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "game/player_names.h"
+
+struct PlayersState;
+
 // The player's options, kept in "user.cfg" (three signed 16-bit values).
 struct UserOptions {
     int16_t houseSize = 1;   // 0..4 neighbouring lanes drawn on each side
@@ -45,6 +49,15 @@ inline constexpr size_t kHighScoreFileSize = 520;
 inline constexpr size_t kHighScoreNameBytes = 12;
 inline constexpr size_t kHighScoreNamesFileSize = kHighScoreEntries * kHighScoreNameBytes;
 
+// The ball page's players, kept in "players.cfg" beside user.cfg so that file stays as
+// it always was: the count (a signed 16-bit value, 1..4), then for each of the four
+// players a row of their name in 12 bytes, padded with zero bytes, and their ball
+// design (signed 16-bit). The first player's ball is user.cfg's; its slot here is
+// written but never read.
+inline constexpr char kPlayersFile[] = "players.cfg";
+inline constexpr size_t kPlayersRowSize = kPlayerNameLength + 2;
+inline constexpr size_t kPlayersFileSize = 2 + 4 * kPlayersRowSize;
+
 // Reads as far as the bytes reach over the given values. A house size or music volume
 // outside its range falls back to its default, because both index button arrays.
 void readUserOptions(std::span<const uint8_t> bytes, UserOptions& options);
@@ -63,6 +76,14 @@ std::vector<uint8_t> highScoreBytes(const HighScoreTable& table);
 void readHighScoreNames(std::span<const uint8_t> bytes, HighScoreTable& table);
 std::vector<uint8_t> highScoreNameBytes(const HighScoreTable& table);
 
+// The players file over the given players: taken whole or not at all, so anything but
+// exactly its size, a count outside 1..4 or a name that breaks the name rule (see
+// cleanPlayerName) leaves every player as given. A ball design not below ballCount
+// (a design since removed) becomes 0, as user.cfg's does. Whether it was taken.
+bool readPlayers(std::span<const uint8_t> bytes, PlayersState& players, int ballCount);
+// Names still being typed are written as they would be made final.
+std::vector<uint8_t> playersBytes(const PlayersState& players);
+
 // File wrappers: a missing file keeps the values given; writing goes through a
 // temporary file and a rename. The save functions report whether the file was written.
 // The high scores' names file sits beside the table's file, under its own name; it is
@@ -71,3 +92,7 @@ void loadUserOptions(const std::filesystem::path& path, UserOptions& options);
 bool saveUserOptions(const std::filesystem::path& path, const UserOptions& options);
 void loadHighScores(const std::filesystem::path& path, HighScoreTable& table);
 bool saveHighScores(const std::filesystem::path& path, const HighScoreTable& table);
+// A players file that is there but not taken is worth a line: its players are lost at
+// the next save.
+void loadPlayers(const std::filesystem::path& path, PlayersState& players, int ballCount);
+bool savePlayers(const std::filesystem::path& path, const PlayersState& players);

@@ -75,11 +75,3 @@ void drawPinDiagram(const LeaveView& leave, float x, float y, float spacing)
         if (standing && leave.split == 1) ring(cx, cy, radius * 1.25f, kSplitRing, 2);
     }
 }
-
-void drawTabPanel(float x0, float y0, float x1, float y1, bool lit)
-{
-    FlatColourScope flat;
-    rect(x0, y0, x1, y1, lit ? Colour{0.55f, 0.35f, 0.05f, 0.9f} : kPanelInk, true);
-    glLineWidth(3);
-    rect(x0, y0, x1, y1, kPanelGold, false);
-}

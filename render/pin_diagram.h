@@ -11,6 +11,3 @@ struct LeaveView;
 void drawPinDiagram(const LeaveView& leave, float x, float y, float spacing);
 // The width and height it takes: four spots across, four rows down.
 inline float pinDiagramWidth(float spacing) { return 3.0f * spacing + spacing; }
-// A flat panel of the title screen's kind behind a word or two: ink with a gold edge,
-// gold filled when `lit` (the choice that is on).
-void drawTabPanel(float x0, float y0, float x1, float y1, bool lit);

@@ -16,7 +16,8 @@ constexpr Colour kChartInk{0.02f, 0.03f, 0.08f, 0.9f};
 constexpr Colour kPaleGold{1.0f, 0.953f, 0.651f, 1.0f};
 constexpr Colour kGrid{0.55f, 0.6f, 0.8f, 0.35f};
 
-constexpr float kTop = 5.6f, kBottom = -6.1f, kLeft = -0.5f, kRight = 13.5f;
+// The board's top-left corner; the art tool paints it 14 wide and 11.7 tall.
+constexpr float kTop = 5.6f, kLeft = -0.5f;
 constexpr float kLinesTop = 3.6f, kLineStep = 0.9f, kLineHeight = 0.5f;
 constexpr float kLabelX = 0.3f, kValueRight = 7.4f;
 constexpr float kChartLeft = 8.9f, kChartRight = 13.0f, kChartTop = 2.9f, kChartBottom = -2.9f;
@@ -43,14 +44,6 @@ void outlineRect(float x0, float y0, float x1, float y1, const Colour& c, float 
     glVertex3f(x1, y1, 0);
     glVertex3f(x0, y1, 0);
     glEnd();
-}
-
-// A panel of the title screen's kind: ink with a gold edge.
-void panel(float x0, float y0, float x1, float y1)
-{
-    FlatColourScope flat;
-    fillRect(x0, y0, x1, y1, kPanelInk);
-    outlineRect(x0, y0, x1, y1, kPanelGold, 3);
 }
 
 template <size_t N>
@@ -121,20 +114,33 @@ void drawChart(const StatsPageView& page, Assets& assets, float dx)
 }
 } // namespace
 
+void drawTab(Model& model, const ButtonView& tab, float width, float height)
+{
+    // By as much as a button grows in both directions, a quarter of its height: a
+    // quarter of the tab's width would reach into its neighbours and off the screen.
+    const float by = 0.25f * height * tab.grow;
+    glPushMatrix();
+    glTranslatef(tab.x + 0.5f * width, tab.y - 0.5f * height, 0);
+    glScalef(1 + by / width, 1 + by / height, 1);
+    glTranslatef(-0.5f * width, 0.5f * height, 0);
+    model.draw();
+    glPopMatrix();
+}
+
 void drawStatsTab(const StatsPageView& page, Assets& assets)
 {
-    const float grow = 1 + 0.15f * page.tab.grow;
-    const float cx = page.tab.x + 0.5f * kStatsTabWidth, cy = page.tab.y - 0.5f * kStatsTabHeight;
-    const float halfWidth = 0.5f * kStatsTabWidth * grow, halfHeight = 0.5f * kStatsTabHeight * grow;
-    panel(cx - halfWidth, cy + halfHeight, cx + halfWidth, cy - halfHeight);
-    const float height = 0.7f * grow;
-    drawTextCentred(assets, page.open == 1 ? "SCORES" : "STATS", cx, cy + 0.5f * height, height);
+    // The tab names the side it turns to.
+    Model& tab = page.open == 1 ? assets.scoresTabModel : assets.statsTabModel;
+    drawTab(tab, page.tab, kStatsTabWidth, kStatsTabHeight);
 }
 
 void drawStatsPage(const StatsPageView& page, Assets& assets)
 {
     const float dx = page.slideX;
-    panel(dx + kLeft, kTop, dx + kRight, kBottom);
+    glPushMatrix();
+    glTranslatef(dx + kLeft, kTop, 0);
+    assets.statsBoardModel.draw();
+    glPopMatrix();
     if (page.showArrows == 1) {
         drawArrow(assets.leftArrowButtonModel, page.previousName);
         drawArrow(assets.rightArrowButtonModel, page.nextName);

@@ -116,23 +116,29 @@ void drawCentred(Assets& assets, const std::string& text, float centre, float y,
     drawText(assets, text, centre - 0.5f * textWidth(text, height), y, height);
 }
 
+// Lit while the picker it opens is showing.
 void drawPracticeTab(const FrameView& view, Assets& assets)
 {
-    const ButtonView& tab = view.practiceTab;
-    drawTabPanel(tab.x, tab.y, tab.x + kPracticeTabWidth, tab.y - kPracticeTabHeight, view.practicePicking == 1);
-    drawCentred(assets, "PRACTICE", tab.x + 0.5f * kPracticeTabWidth, tab.y - 0.375f, 0.55f);
+    Model& tab = view.practicePicking == 1 ? assets.practiceTabOnModel : assets.practiceTabModel;
+    drawTab(tab, view.practiceTab, kPracticeTabWidth, kPracticeTabHeight);
 }
 
-// The leave picker in the ball's place: the leave's name over its pin diagram, between
-// the big arrows.
+// The leave picker in the ball's place: its group tabs, the leave's name over its pin
+// diagram on a board, between the big arrows.
 void drawLeavePicker(const FrameView& view, Assets& assets)
 {
     constexpr float kSpacing = 1.5f;
+    constexpr float kBoardHalfWidth = 3.6f; // the art tool's Board_Leave is 7.2 x 8
     const float centre = view.ballPreview.x + 0.5f;
     const LeaveView& leave = view.pickedLeave;
-    drawCentred(assets, "PICK A LEAVE", view.selectBallLabel.x + 4.5f, view.selectBallLabel.y - 0.1f, 0.8f);
-    drawCentred(assets, leave.split == 1 ? leave.name + " SPLIT" : leave.name, centre, view.ballPreview.y + 4.3f, 0.8f);
-    drawPinDiagram(leave, centre - 0.5f * pinDiagramWidth(kSpacing), view.ballPreview.y + 3.0f, kSpacing);
+    const bool split = leave.split == 1;
+    drawTab(split ? assets.spareGroupTabModel : assets.spareGroupTabOnModel, view.spareGroupTab, kLeaveGroupTabWidth,
+            kLeaveGroupTabHeight);
+    drawTab(split ? assets.splitGroupTabOnModel : assets.splitGroupTabModel, view.splitGroupTab, kLeaveGroupTabWidth,
+            kLeaveGroupTabHeight);
+    drawAt(assets.leaveBoardModel, {centre - kBoardHalfWidth, view.ballPreview.y + 4.45f, 0});
+    drawCentred(assets, leave.split == 1 ? leave.name + " SPLIT" : leave.name, centre, view.ballPreview.y + 3.95f, 0.8f);
+    drawPinDiagram(leave, centre - 0.5f * pinDiagramWidth(kSpacing), view.ballPreview.y + 2.85f, kSpacing);
 }
 
 void drawBallPage(const FrameView& view, Assets& assets)

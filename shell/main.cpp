@@ -106,6 +106,7 @@ int main(int, char**)
         return 1;
     }
     ensureBowlerAnimations(*assets);
+    loadPlayers(pathForSpelling(kPlayersFile), state.players, assets->ballCount);
 
     OpenedDisplay display = openDisplay("Kegrush", folder / "config");
     if (!display.windowCreated) {
@@ -142,6 +143,7 @@ int main(int, char**)
         std::lock_guard guard(shared->lock);
         saveHighScores(pathForSpelling(kHighScoreFile), state.highScores);
         saveUserOptions(pathForSpelling(kUserOptionsFile), state.options);
+        savePlayers(pathForSpelling(kPlayersFile), state.players);
         if (std::optional<Statistics> unsaved = takeUnsavedStatistics(state)) saveStatistics(kStatisticsFolder, *unsaved);
     }
     tick.stop();

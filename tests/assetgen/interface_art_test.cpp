@@ -7,6 +7,7 @@
 #include "base/binary_io.h"
 #include "base/paths.h"
 #include "game/assets.h"
+#include "game/frame_view.h"
 #include "models/ms3d_model.h"
 #include "render/text.h"
 #include "support/temp_folder.h"
@@ -31,7 +32,9 @@ const fs::path kData = kGame / "data";
 
 const std::vector<std::string> kInterfaceModels{"Button_Play.ms3d", "MouseCursor.ms3d", "SelectBall.ms3d",
     "TitleScreenOverlay.ms3d", "TitleScreenScroller.ms3d", "ScoreBoard.ms3d", "Number0.ms3d", "NumberStrike.ms3d",
-    "NumberSpare.ms3d", "NumberSplit.ms3d", "Glyph.ms3d", "Celebration.ms3d"};
+    "NumberSpare.ms3d", "NumberSplit.ms3d", "Glyph.ms3d", "Celebration.ms3d",
+    "Tab_Stats.ms3d", "Tab_Practice.ms3d",
+    "Board_Stats.ms3d", "Board_Leave.ms3d"};
 
 // A 24-bit BMP as grey levels (the mean of its channels), top row first.
 struct Picture {
@@ -110,7 +113,9 @@ TEST(InterfaceArt, EveryManifestModelNamesPicturesThatExist)
              "MouseGraphic_ButtonDown.bmp", "GameOver_Mask.bmp", "ClickDone.bmp", "HighScores_Mask.bmp",
              "ScoreBoardNewSize_Gold.bmp", "Number9_Mask.bmp", "NumberGutter.bmp", "Glyph_Z.bmp", "Glyph_9_Mask.bmp",
              "Glyph_Percent_Mask.bmp", "Glyph_Dot.bmp", "Celebration_Turkey.bmp", "Celebration_GameOver_Mask.bmp",
-             "Celebration_NewHighScore.bmp"})
+             "Celebration_NewHighScore.bmp",
+             "Tab_Scores.bmp", "Tab_PracticeOn.bmp", "Tab_Practice_Mask.bmp",
+             "Board_Stats_Mask.bmp", "Board_Leave.bmp", "Tab_SplitsOn.bmp"})
         EXPECT_TRUE(checked.count(name)) << name;
 }
 
@@ -127,7 +132,12 @@ TEST(InterfaceArt, PicturesSharingAMaskStayInsideIt)
                                     "Button_Options.bmp", "Button_Quit.bmp", "Button_Back.bmp",
                                     "Button_LeftArrow.bmp", "Button_RightArrow.bmp"}},
         {"MouseGraphic_Mask.bmp", {"MouseGraphic.bmp", "MouseGraphic_ButtonDown.bmp"}},
-        {"ScoreBoardNewSize_Mask.bmp", {"ScoreBoardNewSize.bmp", "ScoreBoardNewSize_Gold.bmp"}}};
+        {"ScoreBoardNewSize_Mask.bmp", {"ScoreBoardNewSize.bmp", "ScoreBoardNewSize_Gold.bmp"}},
+        {"Tab_Stats_Mask.bmp",
+            {"Tab_Stats.bmp", "Tab_Scores.bmp", "Tab_Spares.bmp", "Tab_SparesOn.bmp", "Tab_Splits.bmp",
+                "Tab_SplitsOn.bmp"}},
+        {"Tab_Practice_Mask.bmp", {"Tab_Practice.bmp", "Tab_PracticeOn.bmp"}},
+        {"Board_Stats_Mask.bmp", {"Board_Stats.bmp"}}, {"Board_Leave_Mask.bmp", {"Board_Leave.bmp"}}};
     for (int i = 0; i <= 4; ++i) shared[0].pictures.push_back("Button_HouseSize" + std::to_string(i) + ".bmp");
     for (int i = 0; i <= 5; ++i) shared[0].pictures.push_back("Button_MusicVolume" + std::to_string(i) + ".bmp");
     EXPECT_EQ(shared[0].pictures.size(), 18u);
@@ -207,11 +217,45 @@ TEST(InterfaceArt, ModelsSitWhereTheRendererPutsThem)
     EXPECT_FLOAT_EQ(glyph.maxX, kGlyphAdvance);
     EXPECT_FLOAT_EQ(glyph.minY, -1);
     EXPECT_FLOAT_EQ(glyph.maxY, 0);
+    // A tab is exactly the area the menus test for its hover and click, below and right
+    // of its corner.
+    const struct {
+        const char* file;
+        float width, height;
+    } tabs[] = {{"Tab_Stats.ms3d", kStatsTabWidth, kStatsTabHeight},
+                {"Tab_Stats.ms3d", kLeaveGroupTabWidth, kLeaveGroupTabHeight},
+                {"Tab_Practice.ms3d", kPracticeTabWidth, kPracticeTabHeight}};
+    for (const auto& tab : tabs) {
+        Bounds b = boundsOf(tab.file);
+        EXPECT_FLOAT_EQ(b.minX, 0) << tab.file;
+        EXPECT_FLOAT_EQ(b.maxX, tab.width) << tab.file;
+        EXPECT_FLOAT_EQ(b.minY, -tab.height) << tab.file;
+        EXPECT_FLOAT_EQ(b.maxY, 0) << tab.file;
+    }
     // The cursor's tip is its origin.
     Bounds cursor = boundsOf("MouseCursor.ms3d");
     EXPECT_FLOAT_EQ(cursor.minX, 0);
     EXPECT_FLOAT_EQ(cursor.maxY, 0);
     EXPECT_TRUE(failures.empty()) << failures.front();
+}
+
+// The text sets each letter by where its picture has ink (render/text.cpp); a glyph
+// painted wider or narrower than that would touch its neighbours or stand apart.
+TEST(InterfaceArt, GlyphInkIsWhereTheTextSetsIt)
+{
+    for (size_t g = 0; g < kGlyphCharacters.size(); ++g) {
+        const char c = kGlyphCharacters[g];
+        const std::string stem = c == '-' ? "Dash" : c == '%' ? "Percent" : c == '.' ? "Dot" : std::string(1, c);
+        auto mask = readBmp(kData / ("Glyph_" + stem + "_Mask.bmp"));
+        ASSERT_TRUE(mask) << stem;
+        ASSERT_EQ(mask->width, kGlyphPictureWidth);
+        int left = mask->width, right = 0;
+        for (int x = 0; x < mask->width; ++x)
+            for (int y = 0; y < mask->height; ++y)
+                if (mask->at(x, y) < 1.0f) left = std::min(left, x), right = std::max(right, x + 1);
+        EXPECT_EQ(left, kGlyphInk[g].left) << c;
+        EXPECT_EQ(right, kGlyphInk[g].right) << c;
+    }
 }
 
 TEST(InterfaceArt, EveryQuadFacesTheCamera)
@@ -231,7 +275,7 @@ TEST(InterfaceArt, EveryQuadFacesTheCamera)
 
 TEST(InterfaceArt, GeneratingAgainGivesTheSameBytes)
 {
-    expectSameBytesAsTheBuild(generateInterface, kData, 160u);
+    expectSameBytesAsTheBuild(generateInterface, kData, 178u);
 }
 
 } // namespace

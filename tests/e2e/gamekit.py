@@ -50,7 +50,7 @@ MODEL_FILES = [n + ".ms3d" for n in (
     "BallShine BallShadow BallShadow_alpha GutterShadow Lane Lane_RightWall Lane_LeftWall Arrow GoldDots "
     "Power_Sides Power_Base Power_Meter Arrow_Base Arrow_Mid Arrow_Head Bowler Bowler_Excitement Bowler_Letdown "
     "Bowler_with_ball Bowler_gettingball Bowler_gettingball_NoBall ScoreBoard Number0 NumberStrike NumberSpare "
-    "NumberSplit Glyph Celebration").split() + ["RedLight%d" % d for d in range(10)]]
+    "NumberSplit Glyph Celebration Tab_Stats Tab_Practice Board_Stats Board_Leave").split() + ["RedLight%d" % d for d in range(10)]]
 EMPTY_MS3D = b"MS3D000000" + struct.pack("<i4H2fiH", 4, 0, 0, 0, 0, 24.0, 0.0, 0, 0)
 
 

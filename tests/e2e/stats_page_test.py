@@ -1,10 +1,13 @@
 """The real game in a real window with a stats.dat of two names: the high-score page's
 STATS tab turns it to the figures of the last name to bowl, with its last games on a
-chart; the arrows step to the other name; a damaged stats.dat is set aside at start-up
-and the game runs on. Pixels are checked where the page puts the chart's points and
-its panel."""
+chart; the arrows step to the other name; a stats.dat written by two whole games of the
+game's own code (kegrush-sim game --stats) shows both; a damaged stats.dat is set aside
+at start-up and the game runs on. Pixels are checked where the page puts the chart's
+points and its panel."""
+import json
 import os
 import struct
+import subprocess
 import sys
 import tempfile
 import time
@@ -88,6 +91,28 @@ class StatsPage(GameFolderTest):
         player.click_at(*TAB_MIDDLE)
         time.sleep(0.5)
         self.assertFalse(shows_gold(self.shot("table-again"), chart_point(2, 270)), "the tab did not turn back")
+        self.assertIsNone(self.game.poll(), "the game ended")
+
+    def test_two_games_of_the_real_game_code_show_as_two_points(self):
+        # kegrush-sim plays each game through the game's own tick and adds it to the file
+        # with the game's own rule, as the game does at game over.
+        totals = []
+        for seed in (1, 2):
+            run = subprocess.run([os.environ["KEGRUSH_SIM"], "game", "--seed", str(seed), "--stats",
+                                  self.folder.file("stats.dat")], capture_output=True, text=True, timeout=120)
+            self.assertEqual(run.returncode, 0, run.stderr)
+            totals.append(json.loads(run.stdout.splitlines()[-1])["frameTotals"][9])
+        self.start()
+        player = Player()
+        player.click_button(main_button(1))
+        time.sleep(3.0)
+        player.click_at(*TAB_MIDDLE)
+        time.sleep(1.0)
+        page = self.shot("two-games")
+        for i, total in enumerate(totals):
+            self.assertTrue(shows_gold(page, chart_point(i, total)), "game %d (%d) is not on the chart" % (i + 1, total))
+        # Two games, so nothing where a third would stand.
+        self.assertFalse(any(shows_gold(page, chart_point(2, t)) for t in range(10, 300, 10)), "a third game")
         self.assertIsNone(self.game.poll(), "the game ended")
 
     def test_a_damaged_file_is_set_aside_and_the_page_starts_empty(self):

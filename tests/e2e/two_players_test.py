@@ -2,9 +2,10 @@
 count goes to 2 and both names are typed in (Backspace over the default, letters,
 Enter); then every delivery is bowled and skipped ahead (a click once the ball is among
 the pins, Space through the reaction) until the game-over panel; its click brings the
-high-score page, and Quit ends the program. Both names must stand in highscor.nam, each
-beside its own sheet's row of highscor.dat, and the panel's names must show on the
-ball page. KEGRUSH_SHOTS keeps the screenshots of the key moments."""
+high-score page, whose STATS tab shows each name's figures: one game, its total on the
+chart. Closing the window ends the program. Both names must stand in highscor.nam, each
+beside its own sheet's row of highscor.dat, and in players.cfg for the next start.
+KEGRUSH_SHOTS keeps the screenshots of the key moments."""
 import os
 import struct
 import subprocess
@@ -18,6 +19,7 @@ import scenekit as sk
 from render_menus_test import Player, main_button
 from playthrough_test import HINT_BOX, Failure, check
 from playkit import click, throw_from_ready
+from stats_page_test import NEXT_NAME_MIDDLE, TAB_MIDDLE, chart_point, shows_gold
 
 GAME_DIR = os.environ["KEGRUSH_GAME_DIR"]
 NAMES = ("ANN", "BOB 2")
@@ -94,6 +96,17 @@ def play_game(shots):
         time.sleep(0.8)
 
 
+def name_figures(stats, name):
+    """A name's games and its last game's total in stats.dat: after the header, 94 bytes
+    a name (12 of name, 15 counts, then the recent totals' count and ten totals)."""
+    for at in range(8, len(stats), 94):
+        if stats[at:at + 12].rstrip(b"\0") == name.encode():
+            games = struct.unpack_from("<i", stats, at + 12)[0]
+            count = struct.unpack_from("<h", stats, at + 72)[0]
+            return games, struct.unpack_from("<h", stats, at + 74 + 2 * (count - 1))[0]
+    raise Failure("%s is not in stats.dat" % name)
+
+
 def high_score_rows(data):
     return [struct.unpack_from("<21h10h", data, e * 62)[21:] for e in range(5)]
 
@@ -126,6 +139,14 @@ def main():
         click()  # on to the high scores
         time.sleep(5.0)
         shots.take("high-scores")
+        # The figures side opens on the last to bowl; the arrow steps to the other name.
+        cursor = Player()  # the title puts the cursor back where a new Player starts
+        cursor.click_at(*TAB_MIDDLE)
+        time.sleep(1.0)
+        stats_pages = {NAMES[1]: sk.Picture(shots.take("stats-%d" % 2))}
+        cursor.click_at(*NEXT_NAME_MIDDLE)
+        time.sleep(0.5)
+        stats_pages[NAMES[0]] = sk.Picture(shots.take("stats-%d" % 1))
         check(game.poll() is None, "the game ended at the game-over click")
         code, _, err = close_and_wait(window, game)
         game = None
@@ -140,10 +161,22 @@ def main():
         for name in NAMES:
             row = row_names.index(name)
             check(totals[row] > 0, "%s's row holds no finished game: %s" % (name, totals))
-        # The finished game went into both names' statistics.
+        # The finished game went into both names' statistics, and each name's page shows
+        # it: one game, so one point on the chart, at the game's total.
         stats = folder.read("stats.dat")
         for name in NAMES:
             check(name.encode() in stats, "%s has no figures in stats.dat" % name)
+            games, total = name_figures(stats, name)
+            check(games == 1, "%s has %d games in stats.dat" % (name, games))
+            page = stats_pages[name]
+            check(shows_gold(page, chart_point(0, total)), "%s's page has no point at %d" % (name, total))
+            check(not any(shows_gold(page, chart_point(1, t)) for t in range(10, 300, 10)),
+                  "%s's page has a second game" % name)
+        players = folder.read("players.cfg")
+        check(players[:2] == b"\x02\x00", "players.cfg does not keep the two players")
+        for i, name in enumerate(NAMES):
+            row = players[2 + 14 * i:2 + 14 * i + 12]
+            check(row.rstrip(b"\0") == name.encode(), "players.cfg row %d is %r, not %s" % (i, row, name))
         return 0
     except Failure as error:
         print("FAIL:", error)

@@ -439,6 +439,47 @@ TEST_F(TitleScreen, TheStatsTabTurnsTheHighScorePageToEachNamesFigures)
     EXPECT_EQ(takeFrameView(state).statsPage.open, 0);
 }
 
+// The pages' tabs hover as the buttons do: ButtonOver once on entering, the growth
+// towards 1 while the cursor stays and back to 0 once it leaves, and the frame view
+// carries it; a click still plays ButtonPicked.
+TEST_F(TitleScreen, TabsGrowAndSoundOnHoverLikeTheButtons)
+{
+    const struct {
+        int page;
+        const MenuButton* tab;
+        float width, height;
+        int16_t hovered;
+        float (*drawnGrow)(const FrameView&);
+    } cases[] = {
+        {MainHighScores, &state.statistics.page.tab, kStatsTabWidth, kStatsTabHeight, StatsTab,
+         [](const FrameView& v) { return v.statsPage.tab.grow; }},
+        {MainPlay, &state.title.practiceTab, kPracticeTabWidth, kPracticeTabHeight, kBallPracticeTab,
+         [](const FrameView& v) { return v.practiceTab.grow; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        TearDown();
+        state = GameState{};
+        SetUp();
+        openPage(c.page);
+        audio.clear();
+        // Near the tab's corner, which a square of the buttons' size would not tell apart.
+        pointAt(c.tab->x + c.width - 0.1f, c.tab->y - c.height + 0.1f);
+        frame();
+        frame();
+        EXPECT_EQ(state.title.hoveredButton, c.hovered);
+        EXPECT_EQ(audio.plays(SoundButtonOver), 1u);
+        EXPECT_GE(runUntil([&] { return c.tab->grow == 1.0f; }, 200), 20);
+        EXPECT_EQ(c.drawnGrow(takeFrameView(state)), 1.0f);
+        EXPECT_EQ(audio.plays(SoundButtonOver), 1u) << "once, not every frame";
+        click();
+        EXPECT_EQ(audio.plays(SoundButtonPicked), 1u);
+        pointAt(c.tab->x + 0.5f * c.width, c.tab->y - c.height - 0.1f);
+        EXPECT_GE(runUntil([&] { return c.tab->grow == 0.0f; }, 200), 20);
+        EXPECT_EQ(state.title.hoveredButton, kNoButton);
+    }
+}
+
 TEST(MenuButton, HitTestIsTheOpenSquareBelowAndRightOfTheCorner)
 {
     MenuButton b;
@@ -651,6 +692,41 @@ TEST_F(LeavePicker, TabOpensThePickerArrowsWrapAndBackReturnsToTheBall)
     EXPECT_EQ(state.screen.practicePicking, 0);
 }
 
+// The group tabs jump between the common spares and the splits, each to its group's
+// first leave, and hover like the other tabs; they act only while the picker shows.
+TEST_F(LeavePicker, GroupTabsJumpBetweenTheSparesAndTheSplits)
+{
+    auto pointAtTab = [&](const MenuButton& tab) {
+        pointAt(tab.x + 0.5f * kLeaveGroupTabWidth, tab.y - 0.5f * kLeaveGroupTabHeight);
+    };
+    const MenuButton& spares = state.title.spareGroupTab;
+    const MenuButton& splits = state.title.splitGroupTab;
+    pointAtTab(splits);
+    click();
+    EXPECT_EQ(state.screen.practiceChoice, 0) << "no picker, no group tabs";
+    EXPECT_EQ(state.title.hoveredButton, kNoButton);
+
+    clickTab();
+    audio.clear();
+    pointAtTab(splits);
+    frame();
+    frame();
+    EXPECT_EQ(state.title.hoveredButton, kSplitGroupTab);
+    EXPECT_EQ(audio.plays(SoundButtonOver), 1u);
+    click();
+    const FrameView onSplits = takeFrameView(state);
+    EXPECT_EQ(onSplits.pickedLeave.split, 1);
+    EXPECT_FALSE(leaves[static_cast<size_t>(state.screen.practiceChoice - 1)].split) << "the first split";
+    EXPECT_EQ(audio.plays(SoundButtonPicked), 1u);
+
+    clickButton(state.title.rightArrowButton);
+    pointAtTab(spares);
+    click();
+    EXPECT_EQ(state.screen.practiceChoice, 0);
+    EXPECT_EQ(takeFrameView(state).pickedLeave.split, 0);
+    EXPECT_EQ(state.screen.practicePicking, 1) << "still picking";
+}
+
 TEST_F(LeavePicker, PlayStartsPracticeAtTheLeaveShown)
 {
     for (const char* name : {"10", "3-6-10", "7-10"}) {
@@ -684,6 +760,8 @@ TEST_F(LeavePicker, EscapeFromPracticeGoesToTheTitleAndPlayThenIsAGame)
     ASSERT_GE(runUntil([&] { return state.tick.fadeOutDone == 1; }), 0);
     finishScreenChange(state, assets, audio);
     ASSERT_EQ(state.delivery.onTitle, 1);
+    EXPECT_EQ(state.practice.active, 0) << "the session ended with Escape";
+    EXPECT_EQ(state.practice.tally.made + state.practice.tally.missed, 0);
 
     openPage(MainPlay);
     playAndChangeScreen();

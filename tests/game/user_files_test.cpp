@@ -1,4 +1,5 @@
 #include "base/binary_io.h"
+#include "game/players.h"
 #include "game/user_files.h"
 #include "support/temp_folder.h"
 
@@ -58,6 +59,88 @@ TEST(UserOptions, ShortAndDamagedFiles)
         EXPECT_EQ(options.musicVolume, c.expected.musicVolume);
         EXPECT_EQ(options.ballChoice, c.expected.ballChoice);
     }
+}
+
+PlayersState threePlayers()
+{
+    PlayersState players;
+    setPlayerCount(players, 3);
+    players.players[0].name = "ANN";
+    players.players[1] = {"BOB 2", 4, {}, 0};
+    players.players[2].ballChoice = 1;
+    return players;
+}
+
+// The ball page's players come back at the next start: the count, each name and the
+// balls of all but the first, whose ball is user.cfg's.
+TEST(PlayersFile, LayoutAndRoundTrip)
+{
+    TempFolder folder;
+    PlayersState saved = threePlayers();
+    saved.players[3].name = "HALF TYPED "; // a name left mid-edit at exit
+    ASSERT_TRUE(savePlayers(folder / kPlayersFile, saved));
+    const std::vector<uint8_t> bytes = readAll(folder / kPlayersFile);
+    ASSERT_EQ(bytes.size(), kPlayersFileSize);
+    EXPECT_EQ((std::vector<uint8_t>(bytes.begin(), bytes.begin() + 7)), (std::vector<uint8_t>{3, 0, 'A', 'N', 'N', 0, 0}));
+    EXPECT_EQ(bytes[2 + kPlayersRowSize + 12], 4); // BOB 2's ball, after his 12-byte name
+
+    PlayersState loaded;
+    loadPlayers(folder / kPlayersFile, loaded, 5);
+    EXPECT_EQ(loaded.playerCount, 3);
+    const char* names[] = {"ANN", "BOB 2", "PLAYER 3", "HALF TYPED"};
+    const int16_t balls[] = {0, 4, 1, 0};
+    for (size_t p = 0; p < kMaxPlayers; ++p) {
+        EXPECT_EQ(loaded.players[p].name, names[p]);
+        EXPECT_EQ(loaded.players[p].ballChoice, balls[p]);
+    }
+    // A design since removed is the first one, as user.cfg's is.
+    loadPlayers(folder / kPlayersFile, loaded, 3);
+    EXPECT_EQ(loaded.players[1].ballChoice, 0);
+    EXPECT_EQ(loaded.players[2].ballChoice, 1);
+}
+
+// A missing or damaged file leaves the default players, so a game of one starts as it
+// always has; nothing of a damaged file is taken.
+TEST(PlayersFile, MissingOrDamagedGivesTheDefaults)
+{
+    const std::vector<uint8_t> good = playersBytes(threePlayers());
+    auto with = [&](size_t at, uint8_t value) {
+        std::vector<uint8_t> bytes = good;
+        bytes[at] = value;
+        return bytes;
+    };
+    std::vector<uint8_t> longer = good;
+    longer.push_back(0);
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"short", std::vector<uint8_t>(good.begin(), good.end() - 1)},
+        {"long", longer},
+        {"no players", with(0, 0)},
+        {"five players", with(0, 5)},
+        {"a lower-case name", with(2, 'a')},
+        {"an empty name", with(2 + kPlayersRowSize, 0)},
+        {"bytes after a name's end", with(2 + 11, 'X')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        folder.write(kPlayersFile, c.bytes);
+        PlayersState players;
+        loadPlayers(folder / kPlayersFile, players, 5);
+        EXPECT_EQ(players.playerCount, 1);
+        for (size_t p = 0; p < kMaxPlayers; ++p) {
+            EXPECT_EQ(players.players[p].name, defaultPlayerName(static_cast<int>(p)));
+            EXPECT_EQ(players.players[p].ballChoice, 0);
+        }
+    }
+    TempFolder empty;
+    PlayersState players;
+    loadPlayers(empty / kPlayersFile, players, 5);
+    EXPECT_EQ(players.players[0].name, "PLAYER 1");
+    EXPECT_FALSE(std::filesystem::exists(empty / kPlayersFile)) << "loading writes nothing";
 }
 
 TEST(HighScores, DefaultTable)

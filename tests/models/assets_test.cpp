@@ -47,15 +47,15 @@ TEST(Assets, ManifestListsEveryModelOnceInCreationOrder)
 {
     auto assets = std::make_unique<Assets>();
     std::vector<AssetEntry> entries = assetManifest(*assets);
-    ASSERT_EQ(entries.size(), 138u);
+    ASSERT_EQ(entries.size(), 148u);
     std::set<std::string> names;
     std::set<Ms3dModel*> models;
     for (const AssetEntry& e : entries) {
         names.insert(e.name);
         models.insert(e.model);
     }
-    EXPECT_EQ(names.size(), 138u);
-    EXPECT_EQ(models.size(), 138u);
+    EXPECT_EQ(names.size(), 148u);
+    EXPECT_EQ(models.size(), 148u);
     EXPECT_EQ(entries[0].name, "playButtonModel");
     EXPECT_EQ(entries[33].model, &assets->pinModel);
     EXPECT_EQ(entries[67].model, &assets->scoreBoardGoldModel);
@@ -65,7 +65,9 @@ TEST(Assets, ManifestListsEveryModelOnceInCreationOrder)
     EXPECT_EQ(entries[kEntriesBeforeBalls + 14 + 39 - 1].model, &assets->glyphModels.back());
     // The celebration panels come last, appended after the glyphs.
     EXPECT_EQ(entries[kEntriesBeforeBalls + 14 + 39].model, &assets->celebrationModels[0]);
-    EXPECT_EQ(entries.back().model, &assets->newHighScoreModel);
+    // Then the tabs and boards.
+    EXPECT_EQ(entries[kEntriesBeforeBalls + 14 + 39 + 7].model, &assets->statsTabModel);
+    EXPECT_EQ(entries.back().model, &assets->splitGroupTabOnModel);
     EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
                             [](const AssetEntry& e) { return e.file == "data/Button_Play.ms3d"; }),
               28);
@@ -82,7 +84,7 @@ TEST(Assets, StartUpGoesOnWithWhateverFilesThereAre)
 
     // Missing: everything but the 28 button models, ballModel (data/Ball.ms3d is the
     // balls' file) and the 12 balls.
-    EXPECT_EQ(failures, 138 - 28 - 1);
+    EXPECT_EQ(failures, 148 - 28 - 1);
     EXPECT_FALSE(assets->ballModel.meshes.empty());
     EXPECT_TRUE(assets->laneModel.meshes.empty());
     EXPECT_EQ(assets->playButtonModel.materials[0].textureFilename, "Button_Play.bmp");

@@ -116,8 +116,9 @@ protected:
     std::vector<uint8_t> pixels;
 };
 
-// Every character has its own cell: a glyph inks it, a space or a character without a
-// glyph leaves it as the ground, and the line stays inside textWidth and its height.
+// Every character has its own place in the line, as wide as the line grows by it: a
+// glyph inks it, a space or a character without a glyph leaves it as the ground, and the
+// line stays inside textWidth and its height.
 TEST_F(TextGl, EachCharacterInksItsOwnCellAndNothingOutsideTheLine)
 {
     const struct {
@@ -133,12 +134,13 @@ TEST_F(TextGl, EachCharacterInksItsOwnCellAndNothingOutsideTheLine)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         draw(c.text, c.x, c.y, c.height);
-        const float cell = kGlyphAdvance * c.height;
         EXPECT_EQ(inkOutside(project(c.x, c.y, c.x + textWidth(c.text, c.height), c.y - c.height)), 0);
         for (size_t i = 0; i < c.text.size(); ++i) {
-            const float left = c.x + cell * static_cast<float>(i);
-            // A pixel in from the cell's sides, where the neighbours' edges cannot reach.
-            Box box = project(left, c.y, left + cell, c.y - c.height);
+            const std::string_view line = c.text;
+            const float left = c.x + textWidth(line.substr(0, i), c.height);
+            const float right = c.x + textWidth(line.substr(0, i + 1), c.height);
+            // A pixel in from the place's sides, where the neighbours' edges cannot reach.
+            Box box = project(left, c.y, right, c.y - c.height);
             box = {box.left + 1, box.top + 1, box.right - 1, box.bottom - 1};
             const bool hasGlyph = kGlyphCharacters.find(c.text[i]) != std::string_view::npos;
             if (hasGlyph) EXPECT_GT(inkIn(box), 10) << "no ink for '" << c.text[i] << "' at " << i;
@@ -154,14 +156,18 @@ TEST_F(TextGl, AnEmptyLineDrawsNothing)
     EXPECT_EQ(textWidth("", 5), 0);
 }
 
-// textWidth is the line's full width for centring: it grows by a cell a character,
-// spaces and unknown characters too, and scales with the height.
-TEST(TextWidth, GrowsByACellACharacterAndScalesWithTheHeight)
+// textWidth is the line's full width for centring: each letter adds its own width, a
+// narrow one less than a wide one and about its picture's cell at most, a space and
+// an unknown character half a cell; it scales with the height.
+TEST(TextWidth, EachLetterAddsItsOwnWidthAndTheLineScalesWithTheHeight)
 {
-    EXPECT_FLOAT_EQ(textWidth("P", 4), kGlyphAdvance * 4);
-    EXPECT_FLOAT_EQ(textWidth("PLAYER 1", 4), 8 * textWidth("P", 4));
+    EXPECT_LT(textWidth("I", 4), 0.6f * textWidth("W", 4));
+    EXPECT_LT(textWidth("1", 4), textWidth("4", 4));
+    EXPECT_LE(textWidth("W", 4), 1.05f * kGlyphAdvance * 4) << "about its picture's cell, a pixel for the filtering";
+    EXPECT_FLOAT_EQ(textWidth(" ", 4), 0.5f * kGlyphAdvance * 4);
     EXPECT_FLOAT_EQ(textWidth("?", 4), textWidth(" ", 4));
+    EXPECT_FLOAT_EQ(textWidth("PLAYER 1", 4), textWidth("PLAYER", 4) + textWidth(" ", 4) + textWidth("1", 4));
     EXPECT_FLOAT_EQ(textWidth("PLAYER 12", 2), textWidth("PLAYER 12", 4) / 2);
-    EXPECT_LT(textWidth("PLAYER", 4), textWidth("PLAYER 1", 4));
+    EXPECT_LT(textWidth("PLAYER 1", 4), 8 * kGlyphAdvance * 4) << "tighter than a cell a letter";
 }
 } // namespace

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "audio/audio.h"
+#include "base/binary_io.h"
 #include "game/players.h"
+#include "game/statistics.h"
 #include "game/scoring.h"
 #include "headless/headless_game.h"
 #include "physics/lane.h"
@@ -194,13 +196,50 @@ int runScore(const std::vector<std::string>& scoreTokens)
 
 double rounded(float value) { return std::round(static_cast<double>(value) * 10000.0) / 10000.0; }
 
-int runGame(uint32_t gameSeed, const std::string& gameStrategy, int playerCount, bool skip)
+// The record the game adds to: the file's, or an empty one when there is none yet. A
+// file the game would set aside is refused rather than started over.
+std::optional<Statistics> readStatisticsFile(const std::string& path)
+{
+    std::string refusal;
+    std::optional<std::vector<uint8_t>> bytes = readFileBytes(path, 1u << 20, &refusal);
+    if (!bytes) {
+        if (refusal.empty()) return Statistics{};
+        std::cerr << "kegrush-sim game: cannot read the statistics file '" << path << "' (" << refusal << ")\n";
+        return std::nullopt;
+    }
+    StatisticsRead read = readStatistics(*bytes);
+    if (read.damage.empty()) return std::move(read.statistics);
+    std::cerr << "kegrush-sim game: '" << path << "' is not a statistics file the game reads (" << read.damage << ")\n";
+    return std::nullopt;
+}
+
+// The game's own rule adds the finished game to the record (recordFinishedGame, on the
+// tick after the last delivery); the file is then written as the game writes it.
+int writeStatisticsFile(HeadlessGame& game, const std::string& path)
+{
+    if (!game.runUntil([](const GameState& state) { return state.statistics.gameRecorded == 1; }, 1000)) {
+        std::cerr << "kegrush-sim game: the finished game never went into the statistics\n";
+        return 1;
+    }
+    if (!writeFileAtomically(path, statisticsBytes(game.state().statistics.record))) {
+        std::cerr << "kegrush-sim game: cannot write the statistics file '" << path << "'\n";
+        return 1;
+    }
+    return 0;
+}
+
+int runGame(uint32_t gameSeed, const std::string& gameStrategy, int playerCount, bool skip, const std::string& statsPath)
 {
     const std::optional<Strategy> strategy = strategyNamed(gameStrategy);
     SilentAudio audio;
     HeadlessGame game(audio, gameSeed, playerCount);
     game.skipWhenAllowed = skip;
     AutoPlayer player(*strategy, gameSeed);
+    if (!statsPath.empty()) {
+        std::optional<Statistics> record = readStatisticsFile(statsPath);
+        if (!record) return 1;
+        game.state().statistics.record = std::move(*record);
+    }
     if (!game.startGame()) {
         std::cerr << "kegrush-sim game: " << game.failure() << '\n';
         return 1;
@@ -242,7 +281,7 @@ int runGame(uint32_t gameSeed, const std::string& gameStrategy, int playerCount,
     result["deliveries"] = deliveries;
     result["simulatedSeconds"] = game.simulatedSeconds();
     std::cout << result.dump() << '\n';
-    return 0;
+    return statsPath.empty() ? 0 : writeStatisticsFile(game, statsPath);
 }
 } // namespace
 
@@ -265,6 +304,9 @@ GameCommands addGameCommands(CLI::App& app)
         ->check(CLI::Range(1, 4));
     commands.game->add_flag("--skip", commands.options->skip,
                             "skip ahead in every delivery once the ball reaches the pins, as a player may");
+    commands.game->add_option("--stats", commands.options->statsPath,
+                              "add the finished game to this statistics file (the game's stats.dat), as the game "
+                              "does; made when missing");
     return commands;
 }
 
@@ -273,7 +315,7 @@ int runGameCommands(const GameCommands& commands)
     if (commands.score->parsed()) return runScore(commands.options->scoreTokens);
     if (commands.game->parsed()) {
         const GameCommandOptions& o = *commands.options;
-        return runGame(o.seed, o.strategy, o.players, o.skip);
+        return runGame(o.seed, o.strategy, o.players, o.skip, o.statsPath);
     }
     return -1;
 }

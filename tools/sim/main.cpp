@@ -4,7 +4,8 @@
 //                     [--seed N] [--trace FILE]
 //   kegrush-sim replay FILE [--from pins|throw] [--trace FILE]
 //   kegrush-sim score TOKEN...
-//   kegrush-sim game [--seed N] [--strategy random|straight|pocket]
+//   kegrush-sim game [--seed N] [--strategy random|straight|pocket] [--players N] [--skip]
+//                    [--stats FILE]
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 

@@ -17,6 +17,7 @@ bool generateInterface(const std::filesystem::path& gameFolder)
         ui::writeScoreSheet(out, fonts);
         ui::writeGlyphs(out, fonts);
         ui::writeCelebrations(out, fonts);
+        ui::writeTabs(out, fonts);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "assetgen: %s\n", error.what());
         return false;

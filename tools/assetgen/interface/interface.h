@@ -1,6 +1,6 @@
 #pragma once
 #include <filesystem>
 
-// Title screen, menu buttons, mouse hints, panels, score sheet and marks, and the
-// letters for names and labels, and the celebration panels, into GAME_FOLDER/data.
+// Title screen, menu buttons and tabs, mouse hints, panels and boards, score sheet and
+// marks, the letters for names and labels, and the celebration panels, into GAME_FOLDER/data.
 bool generateInterface(const std::filesystem::path& gameFolder);

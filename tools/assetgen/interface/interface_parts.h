@@ -20,5 +20,6 @@ void writeTitleArt(DataWriter& out, const Fonts& fonts);
 void writeScoreSheet(DataWriter& out, const Fonts& fonts);
 void writeGlyphs(DataWriter& out, const Fonts& fonts);
 void writeCelebrations(DataWriter& out, const Fonts& fonts);
+void writeTabs(DataWriter& out, const Fonts& fonts);
 
 } // namespace ui
