@@ -99,6 +99,7 @@ void newGame(GameState& state)
     score.marks.fill(-1);
     resetPlayerSheets(state.players);
     state.practice = PracticeState{};
+    state.leave = LeaveState{};
     resetGameStatistics(state);
     state.throwing.throwPhase = ThrowPositioning;
     state.cameraMotion.cameraPitch = 15;

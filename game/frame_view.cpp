@@ -4,11 +4,15 @@
 #include "game/celebration.h"
 #include "game/controls.h"
 #include "game/game_state.h"
+#include "game/leave.h"
 #include "game/menus.h"
 #include "game/players.h"
 #include "game/practice.h"
 #include "game/scoring.h"
 #include "game/stats_page.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 ButtonView buttonView(const MenuButton& button) { return {button.x, button.y, button.grow}; }
@@ -84,6 +88,21 @@ CelebrationView celebrationView(const GameState& state)
     view.newHighScore = moment.newHighScore;
     return view;
 }
+
+void takeLeaveView(const GameState& state, FrameView& view)
+{
+    if (state.practice.active == 1 || !leaveShown(state)) return;
+    const LeaveState& leave = state.leave;
+    view.leaveShown = 1;
+    view.leave = {leaveName(leave.standing), leave.standing, leave.split, pinsFell(leave)};
+}
+
+float bowlerAlphaOf(const GameState& state)
+{
+    const ScenePoint eye = sceneEye(state.camera.cameraX, state.camera.cameraY, state.camera.cameraZ,
+                                    state.cameraMotion.cameraPitch, state.throwing.throwPhase);
+    return bowlerAlphaAt(distanceToBowler(eye, state.throwing.bowlerX, state.throwing.bowlerZ));
+}
 } // namespace
 
 void prepareFrame(GameState& state, Audio& audio)
@@ -128,6 +147,7 @@ FrameView takeFrameView(const GameState& state)
 
     view.statsPage = statsPageView(state);
     takePracticeView(state, view);
+    takeLeaveView(state, view);
 
     view.cameraX = state.camera.cameraX;
     view.cameraY = state.camera.cameraY;
@@ -162,6 +182,7 @@ FrameView takeFrameView(const GameState& state)
     view.ballInHand = throwing.ballInHand;
     view.bowlerX = throwing.bowlerX;
     view.bowlerZ = throwing.bowlerZ;
+    view.bowlerAlpha = bowlerAlphaOf(state);
 
     view.fetchingBall = state.delivery.fetchingBall;
     view.reactionState = state.delivery.reactionState;
@@ -178,6 +199,39 @@ FrameView takeFrameView(const GameState& state)
     view.toastText = toastText(state);
     view.celebration = celebrationView(state);
     return view;
+}
+
+SceneOffset sceneOffset(float cameraY, float cameraZ, int16_t throwPhase)
+{
+    if (throwPhase == ThrowPositioning) return {cameraY, cameraZ};
+    return {kThrowViewY, cameraZ + kThrowViewZ};
+}
+
+ScenePoint sceneEye(float cameraX, float cameraY, float cameraZ, float pitch, int16_t throwPhase)
+{
+    // The eye (x, kEyeHeight, kEyeDistance) of the turned and moved scene, taken back
+    // through the offset and the turn about x.
+    const SceneOffset offset = sceneOffset(cameraY, cameraZ, throwPhase);
+    const float a = pitch * 0.017453292f;
+    const float y = kEyeHeight * std::cos(a) + kEyeDistance * std::sin(a);
+    const float z = kEyeDistance * std::cos(a) - kEyeHeight * std::sin(a);
+    return {cameraX, y - offset.y, z - offset.z};
+}
+
+float distanceToBowler(ScenePoint eye, float bowlerX, float bowlerZ)
+{
+    const BowlerBody& b = kBowlerBody;
+    auto outside = [](float v, float low, float high) { return std::max({low - v, 0.0f, v - high}); };
+    const float dx = outside(eye.x - bowlerX, b.minX, b.maxX);
+    const float dy = outside(eye.y, b.minY, b.maxY);
+    const float dz = outside(eye.z - bowlerZ, b.minZ, b.maxZ);
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+float bowlerAlphaAt(float distance)
+{
+    const float t = std::clamp((distance - kBowlerFadeNear) / (kBowlerFadeFar - kBowlerFadeNear), 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
 }
 
 BowlerShown bowlerModelShown(const BowlerScene& scene)

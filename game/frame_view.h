@@ -92,11 +92,13 @@ inline constexpr float kSpareGroupTabX = 0.85f; // left edges from the label's
 inline constexpr float kSplitGroupTabX = 4.65f;
 inline constexpr float kLeaveGroupTabRise = 0.4f; // tops above the label's
 
-// A practice leave as the picker and the HUD draw it.
+// A leave as the picker and the HUD draw it. Practice leaves have no fallen pins:
+// every pin outside them was gone before the throw.
 struct LeaveView {
     std::string name; // "3-6-10"
-    uint16_t pins = 0; // bit n - 1 for pin n
+    uint16_t pins = 0; // standing, bit n - 1 for pin n
     int16_t split = 0;
+    uint16_t fell = 0; // knocked down by the delivery itself
 };
 
 // The lane's boards, numbered 1..39 from its right-hand edge (+x) as bowlers count
@@ -170,6 +172,10 @@ struct FrameView {
     LeaveView practiceLeave;
     int32_t practiceMade = 0;
     int32_t practiceMissed = 0;
+    // A game's last recorded delivery, from its record until the next ball leaves the
+    // hand.
+    int16_t leaveShown = 0;
+    LeaveView leave;
 
     // Game scene.
     float cameraX = 10;
@@ -188,6 +194,7 @@ struct FrameView {
     int16_t ballInHand = 0;
     float bowlerX = 0;
     float bowlerZ = 929;
+    float bowlerAlpha = 1; // 0 while the camera is within reach of his body
     float setterHeight = 30;
     float sweeperHeight = 30;
     float sweeperZ = 20;
@@ -216,6 +223,40 @@ struct FrameView {
 // lights) is drawn; further down the lane it is out of view.
 inline constexpr float kBowlerEndCameraZ = -641;
 inline bool bowlerEndInView(float cameraZ) { return cameraZ < kBowlerEndCameraZ; }
+
+// The scene's eye as the renderer places it: the look-at eye stands kEyeDistance in
+// front of the origin at kEyeHeight, the scene is turned down by the pitch about that
+// origin, then moved by the camera's offsets (while the meters run, by the throw's
+// fixed ones, so the view stays on the foul line).
+inline constexpr float kEyeHeight = 25;
+inline constexpr float kEyeDistance = 90;
+inline constexpr float kThrowViewY = 20;
+inline constexpr float kThrowViewZ = 240;
+
+struct ScenePoint {
+    float x = 0, y = 0, z = 0;
+};
+struct SceneOffset {
+    float y = 0, z = 0;
+};
+SceneOffset sceneOffset(float cameraY, float cameraZ, int16_t throwPhase);
+// Where the eye stands in the lane's frame.
+ScenePoint sceneEye(float cameraX, float cameraY, float cameraZ, float pitch, int16_t throwPhase);
+
+// Every bowler model in every frame of its animation stays inside this box about the
+// spot he stands on (bowlerX, 0, bowlerZ), in the lane's frame (he is drawn turned to
+// face the pins); tests/game/bowler_fade_test.cpp holds the models to it.
+struct BowlerBody {
+    float minX, maxX, minY, maxY, minZ, maxZ;
+};
+inline constexpr BowlerBody kBowlerBody{-32, 35, -1, 83, -33, 28};
+// The eye's distance to that box, 0 inside it.
+float distanceToBowler(ScenePoint eye, float bowlerX, float bowlerZ);
+// 1 while the eye is further than kBowlerFadeFar from his body, 0 nearer than
+// kBowlerFadeNear (so the near plane never cuts into him), smooth between.
+inline constexpr float kBowlerFadeNear = 4;
+inline constexpr float kBowlerFadeFar = 30;
+float bowlerAlphaAt(float distance);
 
 // Which of the six bowler models the scene shows, or none while the camera is down the
 // lane. The game logic times the reaction's voice line by the model drawn, so the

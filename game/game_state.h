@@ -7,6 +7,7 @@
 #include "game/delivery.h"
 #include "game/game_statistics.h"
 #include "game/input.h"
+#include "game/leave.h"
 #include "game/menus.h"
 #include "game/pinsetter.h"
 #include "game/players.h"
@@ -40,6 +41,7 @@ struct GameState {
     ScoreSheet score; // the sheet of the player bowling
     PlayersState players;
     PracticeState practice;
+    LeaveState leave; // the last recorded delivery's, for the HUD
     CameraMotion cameraMotion;
     PinsetterState pinsetter;
     TitleState title;

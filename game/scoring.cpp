@@ -194,6 +194,7 @@ void recordDelivery(GameState& state, Audio&)
     score.marks[i] = markFor(score.marks, i, d);
     if (firstOnRack(score.marks, i) && d > 1 && d < 10 && isSplitLeave(standingPinsMask(state)))
         score.splitFlags[i] = 1;
+    keepLeave(state, score.splitFlags[i] == 1);
 
     if (d == 10 && i < kTenthFrameFirstSlot && i % 2 == 0) delivery.ballIndex += 1; // a strike skips the frame's second slot
     score.ballCleared = d == 10 ? 1 : 0;

@@ -63,6 +63,21 @@ void drawPracticeBoard(const FrameView& view, Assets& assets, float left)
     drawPinDiagram(leave, left, 54, 2.5f);
 }
 
+// The last delivery's leave in the top right corner, clear of the score sheet on the
+// left and of the deck in the middle of every view; it stays while the camera moves,
+// from the record until the next release.
+constexpr float kLeaveSpacing = 3;
+constexpr float kLeaveRight = 48.5f; // the sheet's margin, on the other side
+constexpr float kLeaveTop = 61;
+
+void drawLeaveDiagram(const FrameView& view, Assets& assets)
+{
+    if (view.leaveShown != 1) return;
+    const float left = view.cameraX + kLeaveRight - pinDiagramWidth(kLeaveSpacing);
+    drawPinDiagram(view.leave, left, kLeaveTop, kLeaveSpacing);
+    if (view.leave.split == 1) drawText(assets, "SPLIT", left, kLeaveTop - pinDiagramWidth(kLeaveSpacing) - 0.6f, 2);
+}
+
 void drawScoreboard(const FrameView& view, Assets& assets)
 {
     if (view.throwPhase != ThrowPositioning) return;
@@ -317,6 +332,7 @@ void drawToast(const FrameView& view, Assets& assets)
 void drawGameHud(const FrameView& view, Assets& assets)
 {
     drawScoreboard(view, assets);
+    drawLeaveDiagram(view, assets);
     drawHint(view, assets);
     drawBoardRuler(view, assets);
     drawMeterGauges(view, assets);

@@ -8,9 +8,12 @@
 #include <cmath>
 
 namespace {
-// A pin's white, a fallen pin's shadow, a split's ring.
+// A pin's white, a fallen pin's shadow, a split's ring. A pin knocked down by the
+// delivery shown keeps a faint white outline over its shadow, so it reads apart from
+// the pins swept away before it.
 constexpr Colour kStanding{0.97f, 0.97f, 0.94f, 1.0f};
 constexpr Colour kDown{0.35f, 0.38f, 0.5f, 0.55f};
+constexpr Colour kFellOutline{0.97f, 0.97f, 0.94f, 0.5f};
 constexpr Colour kSplitRing{0.9f, 0.12f, 0.12f, 1.0f};
 
 // Each pin's spot in spacings from the diagram's top-left: the back row (7 to 10) on
@@ -72,6 +75,7 @@ void drawPinDiagram(const LeaveView& leave, float x, float y, float spacing)
         const float cy = y - spacing * (0.5f + kSpots[pin].down);
         const bool standing = (leave.pins >> pin & 1) != 0;
         disc(cx, cy, radius, standing ? kStanding : kDown);
+        if (!standing && (leave.fell >> pin & 1) != 0) ring(cx, cy, radius, kFellOutline, 2);
         if (standing && leave.split == 1) ring(cx, cy, radius * 1.25f, kSplitRing, 2);
     }
 }

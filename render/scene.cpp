@@ -147,37 +147,68 @@ void drawLanes(const FrameView& view, Assets& assets)
     drawWall(assets.laneRightWallModel, laneX(n + 1));
 }
 
-void drawBowler(const FrameView& view, Assets& assets, FrameResults& results)
+void drawBowlerShadow(const FrameView& view, Assets& assets, Model& bowler)
 {
-    const BowlerShown shown = bowlerModelShown(bowlerSceneOf(view));
-    Model* model = bowlerModelFor(shown, assets);
-    if (model == nullptr) return;
-    Model& bowler = *model;
+    MatrixScope shadow;
+    switch (view.shadowMode) {
+    case 1:
+        glScalef(1, 0, 1);
+        glRotatef(180, 0, 1, 0);
+        bowler.draw(DrawMode::Black);
+        break;
+    case 2:
+        glScalef(2.5f, 0, 2.5f);
+        assets.ballShadowAlphaModel.draw();
+        break;
+    case 3:
+        glScalef(2.5f, 0, 2.5f);
+        assets.ballShadowModel.draw();
+        break;
+    default:
+        break;
+    }
+}
+
+void drawPosedBowler(const FrameView& view, Assets& assets, Model& bowler)
+{
     MatrixScope scope;
     glTranslatef(view.bowlerX, 0, view.bowlerZ);
-    {
-        MatrixScope shadow;
-        switch (view.shadowMode) {
-        case 1:
-            glScalef(1, 0, 1);
-            glRotatef(180, 0, 1, 0);
-            bowler.draw(DrawMode::Black);
-            break;
-        case 2:
-            glScalef(2.5f, 0, 2.5f);
-            assets.ballShadowAlphaModel.draw();
-            break;
-        case 3:
-            glScalef(2.5f, 0, 2.5f);
-            assets.ballShadowModel.draw();
-            break;
-        default:
-            break;
-        }
-    }
+    drawBowlerShadow(view, assets, bowler);
     glRotatef(180, 0, 1, 0);
     bowler.draw();
+}
+
+// While the camera passes through his reach he is drawn after the rest of the scene,
+// at the frame's alpha, so the lane shows through him. His body goes into the depth
+// buffer first, so only its nearest surface is blended, once: no arm seen through his
+// chest. The flat shadow's overlapping triangles lie in one plane; a strict depth test
+// keeps them from darkening twice.
+void drawFadedBowler(const FrameView& view, Assets& assets, Model& bowler)
+{
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_ENABLE_BIT);
+    glEnable(GL_BLEND);
+    glBlendColor(0, 0, 0, view.bowlerAlpha);
+    glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA);
+    MatrixScope scope;
+    glTranslatef(view.bowlerX, 0, view.bowlerZ);
+    glDepthFunc(GL_LESS);
+    drawBowlerShadow(view, assets, bowler);
+    glDepthFunc(GL_LEQUAL);
+    glRotatef(180, 0, 1, 0);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    bowler.draw();
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    bowler.draw();
+    glPopAttrib();
+}
+
+// Which model, and whether the reaction's cue can be taken from it: a faded-out
+// reaction is still the one playing.
+Model* bowlerToDraw(const FrameView& view, Assets& assets, FrameResults& results)
+{
+    const BowlerShown shown = bowlerModelShown(bowlerSceneOf(view));
     results.reactionModelDrawn = isReaction(shown);
+    return bowlerModelFor(shown, assets);
 }
 
 void drawRollingBall(const FrameView& view, Assets& assets)
@@ -420,24 +451,24 @@ void drawGameScene(const FrameView& view, Assets& assets, RendererState& own, Fr
 {
     own.pinSnapshot = view.pins;
     glLoadIdentity();
-    gluLookAt(view.cameraX, 25, 90, view.cameraX, 25, 0, 0, 1, 0);
+    gluLookAt(view.cameraX, kEyeHeight, kEyeDistance, view.cameraX, kEyeHeight, 0, 0, 1, 0);
     MatrixScope scene;
     glRotatef(view.cameraPitch, 1, 0, 0);
-    if (view.throwPhase == ThrowPositioning) {
-        glTranslatef(0, view.cameraY, view.cameraZ);
-    } else {
-        glTranslatef(0, 20, view.cameraZ + 240);
-    }
+    const SceneOffset offset = sceneOffset(view.cameraY, view.cameraZ, view.throwPhase);
+    glTranslatef(0, offset.y, offset.z);
     drawPins(view, assets, own);
     if (view.showCollisionSpheres == 1) drawCollisionSpheres(assets, own);
     drawPinShadows(assets, own);
     drawPinsetterAndSweeper(view, assets);
     drawBowlerEnd(view, assets);
     drawLanes(view, assets);
-    drawBowler(view, assets, results);
+    Model* bowler = bowlerToDraw(view, assets, results);
+    const bool faded = view.bowlerAlpha < 1;
+    if (bowler != nullptr && !faded) drawPosedBowler(view, assets, *bowler);
     drawRollingBall(view, assets);
     drawBoardMarker(view);
     drawAimingAids(view, assets);
+    if (bowler != nullptr && faded && view.bowlerAlpha > 0) drawFadedBowler(view, assets, *bowler);
     // Last, so the ball and the meters never cover it.
     if (view.throwPhase != ThrowPositioning) drawTargetMarker(view);
 }

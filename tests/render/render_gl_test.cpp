@@ -284,6 +284,54 @@ TEST_F(RenderGl, HintsShowOverTheLaneWhileTheMetersRun)
     EXPECT_TRUE(is(at(hint), kGreen));
 }
 
+// Passing the camera, the bowler is blended over the finished scene: the lane shows
+// through him, only his nearest surface counts (not what lies behind it inside him),
+// and a reaction faded out completely is still the one playing.
+TEST_F(RenderGl, AFadedBowlerShowsTheLaneThroughHisNearestSurface)
+{
+    makeFloor(assets->laneModel, -60, 0, 60, 1000, kGrey);
+    // Drawn turned about y: these face the camera. The blue lies behind the red.
+    auto facingBack = [](Model& model, float z, const Rgb& colour) {
+        addQuad(model, {{{6, 30, z}, {-6, 30, z}, {-6, 60, z}, {6, 60, z}}}, {0, 0, -1}, colour);
+    };
+    Model& bowler = assets->bowlerModel;
+    facingBack(bowler, 5, kBlue);
+    facingBack(bowler, -2, kRed);
+    // The red quad's two triangles in a mesh of their own, in red.
+    Material red = bowler.materials[0];
+    red.emissive = {1, 0, 0, 1};
+    bowler.materials.push_back(red);
+    const std::vector<int32_t> both = bowler.meshes[0].triangleIndices;
+    bowler.meshes[0].triangleIndices = {both[0], both[1]};
+    bowler.meshes.push_back(Mesh{1, {both[2], both[3]}});
+    FrameView view = gameView();
+    view.cameraX = 0;
+    view.cameraZ = -944;
+    view.cameraY = -15;
+    view.bowlerX = 0;
+    view.bowlerZ = 929;
+    const auto chest = [&] {
+        loadSceneMatrix(view);
+        return at(project(0, 50, 931));
+    };
+    render(view);
+    EXPECT_TRUE(is(chest(), kRed));
+
+    view.bowlerAlpha = 0.5f;
+    render(view);
+    const Pixel half = chest();
+    EXPECT_NEAR(half.r, 191, 4) << "half his red over the grey lane";
+    EXPECT_NEAR(half.g, 64, 4);
+    EXPECT_NEAR(half.b, 64, 4) << "nothing of what lies behind his front";
+
+    view.bowlerAlpha = 0;
+    view.reactionState = 1;
+    view.ballCleared = 1;
+    render(view);
+    EXPECT_TRUE(is(chest(), kGrey));
+    EXPECT_TRUE(results.reactionModelDrawn);
+}
+
 // A pin out of play draws neither itself nor its red light.
 TEST_F(RenderGl, PinsOutOfPlayAreNotDrawn)
 {
