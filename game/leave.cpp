@@ -27,11 +27,12 @@ void keepLeave(GameState& state, bool split)
     leave.standing = standingPinsMask(state);
     leave.thrownAt = static_cast<uint16_t>(rackAtThrow(state) | leave.standing);
     leave.split = split ? 1 : 0;
+    leave.player = state.players.currentPlayer;
 }
 
 bool leaveShown(const GameState& state)
 {
-    if (state.leave.recorded != 1) return false;
+    if (state.leave.recorded != 1 || state.leave.player != state.players.currentPlayer) return false;
     // The recording moves the counter on to a sweep cycle, past the settle count; the
     // next delivery's preparing puts it back to 0 with the ball in the hand.
     return state.delivery.settleCounter >= settleStepsUntilRecorded(state) || state.lane.ball.ballReleased == 0;

@@ -5,6 +5,7 @@
 #include "game/flow.h"
 #include "game/frame_view.h"
 #include "game/pinsetter.h"
+#include "game/players.h"
 #include "headless/headless_game.h"
 #include "support/recording_audio.h"
 
@@ -84,6 +85,21 @@ TEST_F(Leave, AStrikeLeavesNothingStandingThroughTheFreshRack)
     EXPECT_EQ(ready.leave.fell, kFullRack);
     EXPECT_EQ(ready.leave.split, 0);
     EXPECT_EQ(ready.pins[0].inPlay, 1) << "the deck has its fresh rack";
+}
+
+// With several players the leave is the bowler's own: once the turn passes, the next
+// player starts on a fresh rack and the diagram goes until his own ball is recorded.
+TEST_F(Leave, GoesWhenTheTurnPasses)
+{
+    setPlayerCount(game.state().players, 2);
+    bowlUntilRecorded(kFullRack);
+    ASSERT_EQ(view().leaveShown, 1) << "player 1's strike";
+    ASSERT_TRUE(game.runUntil([](const GameState& s) { return s.players.currentPlayer == 1; }, 40000));
+    EXPECT_EQ(view().leaveShown, 0) << "player 2 to bowl";
+    ASSERT_TRUE(game.runUntil([&](const GameState&) { return game.readyForDelivery(); }, 40000));
+    EXPECT_EQ(view().leaveShown, 0) << "player 2 ready at the fresh rack";
+    bowlUntilRecorded(pins({1, 2}));
+    EXPECT_EQ(view().leaveShown, 1) << "player 2's own first ball";
 }
 
 TEST_F(Leave, NeitherPracticeNorANewGameShowsIt)
