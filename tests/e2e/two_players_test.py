@@ -71,6 +71,29 @@ def hint_pixels():
     return [picture.at(x + i * w // 7, y + j * h // 3) for i in range(1, 7) for j in range(1, 3)]
 
 
+def wait_ready(is_ready, seconds):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end and not is_ready():
+        key("space")  # the reaction's own skip
+        time.sleep(0.2)
+
+
+def click_again(shots, is_ready, deliveries):
+    """On a machine loaded past what the game's tick can keep up with, the scripted
+    clicks run ahead of the game and one of the meters' clicks can land while the
+    fetch is still on, where the game ignores it: the ball then stays in the hand with a
+    meter running. A player clicks again; so does this, a few times, and says so."""
+    shots.take("lost-click-%d" % deliveries)
+    for extra in range(1, 5):
+        click()
+        wait_ready(is_ready, 12)
+        if is_ready():
+            print("delivery %d: a click was lost, %d more made it go" % (deliveries, extra), flush=True)
+            time.sleep(0.8)
+            return True
+    return False
+
+
 def play_game(shots):
     """Every delivery skipped ahead until the lane stays away: the game-over panel.
     Returns the number of deliveries."""
@@ -83,10 +106,9 @@ def play_game(shots):
         deliveries += 1
         time.sleep(AMONG_THE_PINS)
         click()  # the skip
-        end = time.monotonic() + 30
-        while time.monotonic() < end and not is_ready():
-            key("space")  # the reaction's own skip
-            time.sleep(0.2)
+        wait_ready(is_ready, 30)
+        if not is_ready() and deliveries < 2 * 11 and click_again(shots, is_ready, deliveries):
+            continue
         if not is_ready():
             check(deliveries >= 2 * 11, "the lane never came back after delivery %d" % deliveries)
             return deliveries
