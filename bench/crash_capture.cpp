@@ -5,9 +5,10 @@
 // BallHitPin alone, the smallest crash there is. bench/crash_peaks.py reads them all
 // and prints the figures.
 //
-//   bench_crash_capture GAME_FOLDER OUT_FOLDER [--unlimited]
+//   bench_crash_capture GAME_FOLDER OUT_FOLDER [--unlimited] [--no-music]
 //
-// --unlimited opens the mixer without its limiter, to show what the limiter does.
+// --unlimited opens the mixer without its limiter, to show what the limiter does;
+// --no-music leaves the tune out, for pictures of the lane alone.
 // The game runs headless first and its sound calls are kept with the game time they
 // came at; each capture then replays them from SDL_mixer's post-mix hook, after every
 // device buffer making the calls due by the start of the next one, so each lands at
@@ -22,6 +23,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -243,9 +245,15 @@ bool capture(const fs::path& game, const Capture& what, const fs::path& wav)
 
 int main(int argc, char** argv)
 {
-    const bool unlimited = argc == 4 && std::string(argv[3]) == "--unlimited";
-    if (argc != 3 && !unlimited) {
-        std::fprintf(stderr, "usage: %s GAME_FOLDER OUT_FOLDER [--unlimited]\n", argv[0]);
+    bool unlimited = false, withMusic = true, usage = argc < 3;
+    for (int i = 3; i < argc; ++i) {
+        const std::string flag = argv[i];
+        unlimited = unlimited || flag == "--unlimited";
+        withMusic = withMusic && flag != "--no-music";
+        usage = usage || (flag != "--unlimited" && flag != "--no-music");
+    }
+    if (usage) {
+        std::fprintf(stderr, "usage: %s GAME_FOLDER OUT_FOLDER [--unlimited] [--no-music]\n", argv[0]);
         return 2;
     }
     const fs::path game = argv[1], out = argv[2];
@@ -253,13 +261,17 @@ int main(int argc, char** argv)
     for (const Script& script : kScripts) {
         const std::vector<TimedCall> calls = recordScript(script);
         if (calls.empty()) return 1;
-        if (!capture(game, {&calls, true, !unlimited}, out / (script.name + ".wav"))) return 1;
-        std::printf("captured %s\n", script.name.c_str());
+        if (!capture(game, {&calls, withMusic, !unlimited}, out / (script.name + ".wav"))) return 1;
+        // Where the ball reaches the pins, for pictures of the crash.
+        const auto firstHit = std::find_if(calls.begin(), calls.end(),
+                                           [](const TimedCall& c) { return !c.stop && c.index == SoundBallHitPin; });
+        std::printf("captured %s, the ball at the pins at %.3f s\n", script.name.c_str(),
+                    firstHit == calls.end() ? -1.0 : double(firstHit->frame) / kMixRate);
     }
     // One ball on one pin, nothing else playing.
     const std::vector<TimedCall> single = {{kLeadFrames, false, SoundBallHitPin, -1, 0}};
     if (!capture(game, {&single, false, !unlimited}, out / "single.wav")) return 1;
-    std::printf("captured single\n");
+    std::printf("captured single, the ball at the pins at %.3f s\n", double(kLeadFrames) / kMixRate);
     std::printf("limiter delay %d frames\n", unlimited ? 0 : int(limiterDelayFrames(makePeakLimiter())));
     return 0;
 }

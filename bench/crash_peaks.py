@@ -66,7 +66,7 @@ def limiter_effect(limited, unlimited, delay):
 def capture(program, game, out, unlimited):
     args = [program, game, out] + (["--unlimited"] if unlimited else [])
     said = subprocess.run(args, check=True, capture_output=True, text=True).stdout
-    names = re.findall(r"^captured (\w+)$", said, re.M)
+    names = re.findall(r"^captured (\w+),", said, re.M)
     delay = int(re.search(r"^limiter delay (\d+) frames$", said, re.M).group(1))
     return names, delay
 

@@ -376,44 +376,50 @@ Signal rollingGutter()
     return s;
 }
 
+// Where a sound plays: the lane's sounds pile up when a rack falls, so they keep
+// 9 dB of headroom and lose what lies below 50 Hz, which no speaker a game is played
+// on gives back but which adds to every peak. The others play on their own.
+enum class Place { Lane, Elsewhere };
+
 struct EffectSpec {
     const char* file;
     std::function<Signal()> make;
-    // Levels balanced against each other. The lane's sounds keep 9 dB of headroom: a
-    // full rack starts a dozen of them within a few milliseconds, and they add up.
-    float peakDb;
+    float peakDb; // levels balanced against each other
     bool loops;
+    Place place;
 };
 } // namespace
 
 std::vector<Effect> makeEffects()
 {
     const std::vector<EffectSpec> specs = {
-        {"rolling.mp3", rolling, -9.0f, true},
-        {"BackWall.mp3", backWall, -9.0f, false},
-        {"StartRolling.mp3", startRolling, -9.0f, false},
-        {"RollingGutter.mp3", rollingGutter, -9.0f, true},
-        {"Step.mp3", step, -8.0f, false},
-        {"PinHitPin.mp3", pinHitPin, -9.0f, false},
-        {"PinLand.mp3", pinLand, -10.0f, false},
-        {"PinHitWall.mp3", pinHitWall, -10.0f, false},
-        {"BallHitPin.mp3", ballHitPin, -9.0f, false},
-        {"ButtonPicked.wav", buttonPicked, -4.0f, false},
-        {"ButtonOver.wav", buttonOver, -9.0f, false},
-        {"BallReturnClick.mp3", ballReturnClick, -3.0f, false},
-        {"BallReturnSpit.mp3", ballReturnSpit, -2.0f, false},
-        {"PinSweeperDown.mp3", sweeperDown, -2.0f, false},
-        {"PinSweeperBack.mp3", sweeperBack, -2.0f, false},
-        {"PinSweeperForward.mp3", sweeperForward, -2.0f, false},
+        {"rolling.mp3", rolling, -9.0f, true, Place::Lane},
+        {"BackWall.mp3", backWall, -9.0f, false, Place::Lane},
+        {"StartRolling.mp3", startRolling, -9.0f, false, Place::Lane},
+        {"RollingGutter.mp3", rollingGutter, -9.0f, true, Place::Lane},
+        {"Step.mp3", step, -8.0f, false, Place::Elsewhere},
+        {"PinHitPin.mp3", pinHitPin, -9.0f, false, Place::Lane},
+        {"PinLand.mp3", pinLand, -10.0f, false, Place::Lane},
+        {"PinHitWall.mp3", pinHitWall, -10.0f, false, Place::Lane},
+        {"BallHitPin.mp3", ballHitPin, -9.0f, false, Place::Lane},
+        {"ButtonPicked.wav", buttonPicked, -4.0f, false, Place::Elsewhere},
+        {"ButtonOver.wav", buttonOver, -9.0f, false, Place::Elsewhere},
+        {"BallReturnClick.mp3", ballReturnClick, -3.0f, false, Place::Elsewhere},
+        {"BallReturnSpit.mp3", ballReturnSpit, -2.0f, false, Place::Elsewhere},
+        {"PinSweeperDown.mp3", sweeperDown, -2.0f, false, Place::Elsewhere},
+        {"PinSweeperBack.mp3", sweeperBack, -2.0f, false, Place::Elsewhere},
+        {"PinSweeperForward.mp3", sweeperForward, -2.0f, false, Place::Elsewhere},
     };
     std::vector<Effect> effects;
     for (const EffectSpec& effect : specs) {
         Effect e{effect.file, effect.make(), effect.loops};
-        // Below 50 Hz no speaker a game is played on gives anything back but the peaks
-        // it adds to the mix. The loops filter their own, before they are joined.
-        if (!effect.loops) e.signal = highPassed(std::move(e.signal), 50);
+        // The loops filter their own, before they are joined.
+        if (effect.place == Place::Lane && !effect.loops) e.signal = highPassed(std::move(e.signal), 50);
         scaleToPeak(e.signal, effect.peakDb);
-        if (!effect.loops) trimTail(e.signal, -66.0f, 0.02);
+        // A lane sound's tail goes 65 dB under its own peak, where it went when the lane
+        // peaked near full scale, so its headroom does not shorten it.
+        const float tailDb = effect.place == Place::Lane ? effect.peakDb - 65.0f : -66.0f;
+        if (!effect.loops) trimTail(e.signal, tailDb, 0.02);
         effects.push_back(std::move(e));
     }
     return effects;
