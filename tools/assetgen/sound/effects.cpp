@@ -112,8 +112,8 @@ Signal ballHitPin()
 Signal pinHitPin()
 {
     Rng rng(11);
-    // Two pins of slightly different wood meet once, each ringing in its own modes,
-    // and scrape apart.
+    // Two pins of slightly different wood meet once, each ringing in its own modes: a
+    // single contact, so a rack's many collisions do not each repeat a double hit.
     std::vector<Hit> hit = {{0, 1.0f, 0.14f}};
     Signal s = strike(scaled(kPinModes, 0.97f, 1.0f, 0.8f), hit, 0.35);
     mixInto(s, strike(scaled(kPinModes, 1.081f, 0.8f, 0.75f), {{0.0006f, 0.9f, 0.14f}}, 0.35));
