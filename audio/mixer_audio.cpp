@@ -74,14 +74,19 @@ std::unique_ptr<MixerAudio> MixerAudio::open(const MixerSettings& settings)
     audio->mixScratch_.resize(size_t(std::max(settings.bufferFrames, 512)) * 4 * kMixChannels);
     audio->ducking_.gains.resize(audio->mixScratch_.size() / kMixChannels);
     Mix_HookMusic(&MixerAudio::mixStreams, audio.get());
+    if (settings.limitMix) Mix_RegisterEffect(MIX_CHANNEL_POST, &MixerAudio::limitMix, nullptr, audio.get());
     return audio;
 }
 
-MixerAudio::MixerAudio(const MixerSettings& settings) : settings_(settings) { bank_.reserve(64); }
+MixerAudio::MixerAudio(const MixerSettings& settings) : settings_(settings), limiter_(makePeakLimiter())
+{
+    bank_.reserve(64);
+}
 
 MixerAudio::~MixerAudio()
 {
     Mix_HookMusic(nullptr, nullptr);
+    Mix_UnregisterAllEffects(MIX_CHANNEL_POST);
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -335,6 +340,13 @@ void MixerAudio::duckChannel(int, void* samples, int length, void* data)
         applyDucking(static_cast<int16_t*>(samples), ducked, ducking.gains.data() + cursor.frame);
     }
     cursor.frame += frames;
+}
+
+// The post channel's effect: the whole mixed buffer through the limiter.
+void MixerAudio::limitMix(int, void* samples, int length, void* self)
+{
+    auto& audio = *static_cast<MixerAudio*>(self);
+    limitPeaks(audio.limiter_, static_cast<int16_t*>(samples), size_t(length) / (sizeof(int16_t) * kMixChannels));
 }
 
 std::unique_ptr<Audio> startAudio(bool soundEnabled, const MixerSettings& settings)

@@ -6,6 +6,7 @@
 
 #include "audio/audio.h"
 #include "audio/ducking.h"
+#include "audio/limiter.h"
 
 struct Mix_Chunk;
 class StreamDecoder;
@@ -15,6 +16,8 @@ struct MixerSettings {
     std::filesystem::path folder = ".";
     // Frames per device buffer: 512 at 44100 Hz is 11.6 ms between a play and its sound.
     int bufferFrames = 512;
+    // The peak limiter on the whole mix (limiter.h); off only to measure what it does.
+    bool limitMix = true;
 };
 
 // The real sound system: FFmpeg decodes, SDL2_mixer mixes. Effects are decoded into
@@ -26,6 +29,9 @@ struct MixerSettings {
 // ducked (ducking.h): the music hook, which SDL2_mixer runs first in every device
 // buffer, works out the buffer's gains, applies them to the streams, and an effect on
 // each other sample's channel applies them to it before it is mixed in.
+//
+// The whole mix then passes the peak limiter (limiter.h), an effect on SDL2_mixer's
+// post channel, which runs after every channel is mixed in.
 //
 // Threads: loadSound, playSound, stopSound and the stream calls may come from any
 // thread. The bank and the channel bookkeeping sit behind one lock, so a bank that
@@ -61,6 +67,7 @@ private:
     explicit MixerAudio(const MixerSettings& settings);
     static void mixStreams(void* self, unsigned char* out, int length);
     static void duckChannel(int channel, void* samples, int length, void* cursor);
+    static void limitMix(int channel, void* samples, int length, void* self);
     Stream* streamOf(SoundHandle handle) const;
 
     struct Entry {
@@ -90,6 +97,7 @@ private:
         std::vector<float> gains; // per frame of this buffer
     };
     Ducking ducking_;
+    PeakLimiter limiter_; // only the audio thread uses it once the device runs
 };
 
 // Opens the device when sound is on; otherwise (or when no device opens) the game

@@ -131,6 +131,33 @@ TEST(Mixer, PlaybacksStopAtTheSampleLimitAndTheNewestReplaceTheOldest)
     EXPECT_EQ(levels, (std::vector<int>{20000, 25000, 10000, 5000}));
 }
 
+TEST(Mixer, EffectsThatSumPastFullScaleComeOutAtTheCeilingAndOneAloneUntouched)
+{
+    DiskOutput output;
+    writeLevelWav(output.folder() / "hit.wav", 20000, 8820);
+    std::unique_ptr<MixerAudio> audio = output.open();
+    ASSERT_TRUE(audio);
+    ASSERT_NE(audio->loadSound("hit.wav", SoundKind::Sample, 2, kSampleOverPos), 0u);
+    audio->playSound(0, -1, 0);
+    ASSERT_TRUE(DiskOutput::waitUntil([&] { return audio->voicesPlaying() == 0; }));
+    output.waitFrames(4096);
+    audio->playSound(0, -1, 0);
+    audio->playSound(0, -1, 0);
+    ASSERT_TRUE(DiskOutput::waitUntil([&] { return audio->voicesPlaying() == 0; }));
+    output.waitFrames(4096);
+    audio.reset();
+
+    const int ceiling = makePeakLimiter().ceiling;
+    std::vector<int> levels;
+    for (const Step& step : nonSilentSteps(output.samples(), 2048)) levels.push_back(step.level);
+    // Two playbacks may start a buffer apart; wherever they overlap they meet the ceiling.
+    ASSERT_GE(levels.size(), 2u);
+    EXPECT_EQ(levels.front(), 20000);
+    EXPECT_EQ(*std::max_element(levels.begin(), levels.end()), ceiling);
+    const std::vector<int16_t> samples = output.samples();
+    EXPECT_LE(*std::max_element(samples.begin(), samples.end()), ceiling);
+}
+
 TEST(Mixer, LoopingSampleSoundsUntilStopSoundStopsEveryPlayback)
 {
     DiskOutput output;

@@ -11,6 +11,7 @@
 
 #include "audio/decoder.h"
 #include "support/temp_folder.h"
+#include "tools/assetgen/sound/dsp.h"
 #include "tools/assetgen/sound/sounds.h"
 
 namespace fs = std::filesystem;
@@ -260,5 +261,59 @@ TEST(GeneratedSounds, AreTheSameBytesOnEveryRun)
         ASSERT_TRUE(fs::exists(again.path() / e.file)) << e.file;
         EXPECT_EQ(bytesOf(again.path() / e.file), bytesOf(kGame / e.file)) << e.file << " differs between runs";
     }
+}
+} // namespace
+
+namespace {
+dsp::Signal monoOf(const fs::path& file)
+{
+    const Decoded pcm = decode(file);
+    dsp::Signal s(pcm.frames());
+    for (size_t i = 0; i < s.size(); ++i) s[i] = float(pcm.samples[2 * i]) / 32768.0f;
+    return s;
+}
+
+// A harmonic series has its modes at whole-number ratios; a struck pin does not.
+// Ratios under 1.5 are two modes side by side, not a series.
+bool nearAWholeRatio(float low, float high)
+{
+    const float ratio = high / low;
+    return ratio >= 1.5f && std::abs(ratio - std::round(ratio)) < 0.1f;
+}
+
+// The lane's sounds, which pile up when a rack falls: each mastered with headroom and
+// without the sub-bass that only adds to the peaks.
+TEST(GeneratedSounds, TheLanesSoundsKeepHeadroomAndCarryNoSubBass)
+{
+    for (const char* name : {"BallHitPin", "PinHitPin", "PinLand", "PinHitWall", "BackWall", "StartRolling", "rolling"}) {
+        SCOPED_TRACE(name);
+        const dsp::Signal s = monoOf(kGame / "data/sound" / (std::string(name) + ".mp3"));
+        const double peakDb = 20 * std::log10(dsp::peakOf(s));
+        EXPECT_LT(peakDb, -8.0);
+        EXPECT_GT(peakDb, -12.0);
+        EXPECT_LT(dsp::bandShare(s, 0, 50), 0.05f);
+    }
+}
+
+TEST(GeneratedSounds, PinsCrackBroadbandThenRingInInharmonicModesOverAWoodenBody)
+{
+    for (const char* name : {"BallHitPin", "PinHitPin"}) {
+        SCOPED_TRACE(name);
+        const dsp::Signal s = monoOf(kGame / "data/sound" / (std::string(name) + ".mp3"));
+        EXPECT_GE(dsp::attackShare(s, 2000, 0.02), 0.25f) << "no crack in the first 20 ms";
+        const std::vector<float> modes = dsp::strongestModes(s, dsp::samplesFor(0.005), 4, 800);
+        ASSERT_EQ(modes.size(), 4u);
+        for (float a : modes)
+            for (float b : modes) EXPECT_FALSE(a < b && nearAWholeRatio(a, b)) << a << " Hz and " << b << " Hz";
+        // The body: some energy in the wood's and the deck's low modes.
+        EXPECT_GT(dsp::bandShare(s, 100, 600), 0.03f);
+    }
+}
+
+TEST(GeneratedSounds, TheRollingBallRoarsInTheMidRangeAndStillRumbles)
+{
+    const dsp::Signal s = monoOf(kGame / "data/sound/rolling.mp3");
+    EXPECT_GE(dsp::bandShare(s, 300, 2000), 0.1f) << "nothing a small speaker can play";
+    EXPECT_GE(dsp::bandShare(s, 0, 200), 0.5f) << "no longer a rumble";
 }
 } // namespace

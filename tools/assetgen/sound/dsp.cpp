@@ -316,3 +316,93 @@ Signal upsampleTwice(const Signal& s)
 }
 
 } // namespace dsp
+
+#include <complex>
+
+namespace dsp {
+
+namespace {
+// Power spectrum of s[from..] zero-padded to a power of two: bin k is k * kRate / n Hz.
+std::vector<double> powerSpectrum(const Signal& s, size_t from, size_t* bins)
+{
+    const size_t length = s.size() > from ? s.size() - from : 0;
+    size_t n = 1;
+    while (n < length) n *= 2;
+    n = std::max<size_t>(n * 2, 1024);
+    std::vector<std::complex<double>> x(n);
+    for (size_t i = 0; i < length; ++i) x[i] = s[from + i];
+    // Iterative radix-2: bit reversal, then the butterflies.
+    for (size_t i = 1, j = 0; i < n; ++i) {
+        size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1) j ^= bit;
+        j ^= bit;
+        if (i < j) std::swap(x[i], x[j]);
+    }
+    for (size_t len = 2; len <= n; len <<= 1) {
+        const std::complex<double> step = std::polar(1.0, -2.0 * M_PI / double(len));
+        for (size_t i = 0; i < n; i += len) {
+            std::complex<double> w = 1;
+            for (size_t k = 0; k < len / 2; ++k, w *= step) {
+                const std::complex<double> a = x[i + k], b = x[i + k + len / 2] * w;
+                x[i + k] = a + b;
+                x[i + k + len / 2] = a - b;
+            }
+        }
+    }
+    std::vector<double> power(n / 2);
+    for (size_t k = 0; k < n / 2; ++k) power[k] = std::norm(x[k]);
+    *bins = n;
+    return power;
+}
+} // namespace
+
+Signal highPassed(Signal s, float freq)
+{
+    filter(s, Biquad::highpass(freq));
+    filter(s, Biquad::highpass(freq));
+    return s;
+}
+
+float bandShare(const Signal& s, float loHz, float hiHz)
+{
+    size_t n = 0;
+    const std::vector<double> power = powerSpectrum(s, 0, &n);
+    double band = 0, total = 0;
+    for (size_t k = 0; k < power.size(); ++k) {
+        const double hz = double(k) * kRate / double(n);
+        total += power[k];
+        if (hz >= loHz && hz < hiHz) band += power[k];
+    }
+    return total > 0 ? static_cast<float>(band / total) : 0.0f;
+}
+
+float attackShare(const Signal& s, float freq, double seconds)
+{
+    const Signal high = highPassed(s, freq);
+    const double whole = double(rmsOf(s)) * rmsOf(s) * double(s.size());
+    const size_t attack = std::min(s.size(), samplesFor(seconds));
+    const double early = double(rmsOf(high, 0, attack)) * rmsOf(high, 0, attack) * double(attack);
+    return whole > 0 ? static_cast<float>(early / whole) : 0.0f;
+}
+
+std::vector<float> strongestModes(const Signal& s, size_t from, size_t count, float minHz)
+{
+    size_t n = 0;
+    const std::vector<double> power = powerSpectrum(s, from, &n);
+    std::vector<size_t> peaks;
+    for (size_t k = 1; k + 1 < power.size(); ++k) {
+        if (double(k) * kRate / double(n) < minHz) continue;
+        if (power[k] > power[k - 1] && power[k] >= power[k + 1]) peaks.push_back(k);
+    }
+    std::sort(peaks.begin(), peaks.end(), [&](size_t a, size_t b) { return power[a] > power[b]; });
+    std::vector<float> modes;
+    for (size_t k : peaks) {
+        const auto hz = static_cast<float>(double(k) * kRate / double(n));
+        const bool apart = std::all_of(modes.begin(), modes.end(), [&](float m) { return std::abs(hz / m - 1) > 0.04f; });
+        if (apart) modes.push_back(hz);
+        if (modes.size() == count) break;
+    }
+    return modes;
+}
+
+} // namespace dsp

@@ -141,3 +141,19 @@ private:
 Signal upsampleTwice(const Signal& s);
 
 } // namespace dsp
+
+namespace dsp {
+
+// --- measuring: what the tests and the sound figures read from a finished sound ---
+
+// Two Butterworth high-passes in a row (24 dB per octave).
+Signal highPassed(Signal s, float freq);
+// The share of the whole signal's energy that lies between loHz and hiHz.
+float bandShare(const Signal& s, float loHz, float hiHz);
+// The energy above `freq` within the first `seconds`, as a share of the whole sound's.
+float attackShare(const Signal& s, float freq, double seconds);
+// The strongest peaks of the spectrum of `s` from sample `from` on, strongest first:
+// local maxima above minHz, each at least 4 % away from every stronger one.
+std::vector<float> strongestModes(const Signal& s, size_t from, size_t count, float minHz);
+
+} // namespace dsp

@@ -6,10 +6,19 @@
 using namespace dsp;
 
 namespace {
-// A maple pin with its plastic coat: the clear "clack" lives in these modes.
+// A hard-maple pin in its plastic coat. A pin is a thick, tapered bar with a thin
+// neck, so its bending modes are neither the free bar's series nor a harmonic one;
+// between them ring the ovalling modes of the belly and the bar's long axis. No two
+// of them stand near a whole-number ratio, which is what keeps a pin from sounding
+// pitched like a wood block. The coat damps the high modes soonest.
 const std::vector<Mode> kPinModes = {
-    {640, 0.20f, 0.55f},  {1320, 0.14f, 1.0f},  {1890, 0.11f, 0.75f}, {2610, 0.09f, 0.8f},
-    {3430, 0.07f, 0.55f}, {4380, 0.05f, 0.45f}, {5620, 0.035f, 0.3f}, {7150, 0.025f, 0.2f},
+    {1180, 0.12f, 0.45f}, {2630, 0.1f, 1.0f}, {3310, 0.09f, 0.85f}, {4470, 0.07f, 0.75f},
+    {5720, 0.05f, 0.6f}, {7390, 0.035f, 0.45f}, {8400, 0.03f, 0.35f},
+};
+
+// The pin as a whole on the deck and the wood under it: a short, low knock.
+const std::vector<Mode> kPinBodyModes = {
+    {172, 0.07f, 0.9f}, {263, 0.06f, 1.0f}, {385, 0.05f, 0.8f}, {540, 0.04f, 0.55f},
 };
 
 // The maple lane and pin deck over their supports: low, fairly damped board modes.
@@ -74,28 +83,42 @@ std::vector<Mode> denseModes(Rng& rng, int count, float lo, float hi, float t60l
 
 // --- impacts ---------------------------------------------------------------
 
+// The crack of the coat itself: a few milliseconds of noise above 2 kHz, sharpest at
+// the first touch. It carries the crash through small speakers.
+Signal coatCrack(Rng& rng, double seconds, float decayMs)
+{
+    Signal crack = whiteNoise(rng, samplesFor(seconds));
+    crack = highPassed(crack, 2000);
+    for (size_t i = 0; i < crack.size(); ++i) crack[i] *= std::exp(-static_cast<float>(i) / (decayMs * kRate / 1000));
+    return crack;
+}
+
 Signal ballHitPin()
 {
     Rng rng(14);
-    // The heavy ball stays on the pin for under a millisecond: hard, bright, loud.
-    std::vector<Hit> hits = {{0, 1.0f, 0.2f}, {0.0021f, 0.25f, 0.15f}};
-    Signal s = strike(kPinModes, hits, 0.55);
-    mixInto(s, strike(scaled(kPinModes, 1.09f, 0.35f), {{0.0035f, 0.5f, 0.18f}}, 0.55));
-    // The ball's own dull body and the deck under the pin.
-    mixInto(s, strike({{190, 0.05f, 1.4f}, {2050, 0.03f, 0.4f}, {3350, 0.02f, 0.3f}}, hits, 0.55));
-    mixInto(s, strike(scaled(kLaneModes, 1.3f, 0.5f, 0.6f), {{0.001f, 1.0f, 1.5f}}, 0.55));
-    mixInto(s, contactNoise(rng, hits, 0.55, 1800), 1.6f);
+    // The ball stays on the pin for a fraction of a millisecond: hard plastic on
+    // hard plastic reaches every mode of the pin.
+    std::vector<Hit> hits = {{0, 1.0f, 0.18f}, {0.0017f, 0.3f, 0.15f}};
+    Signal s = strike(kPinModes, hits, 0.5);
+    // The pin flies into its neighbour a moment later, a little out of tune with it.
+    mixInto(s, strike(scaled(kPinModes, 1.063f, 0.45f, 0.8f), {{0.0041f, 0.6f, 0.16f}}, 0.5));
+    mixInto(s, coatCrack(rng, 0.5, 4.0f), 1.4f);
+    // The wood and the deck under it: the weight behind the crack.
+    mixInto(s, strike(kPinBodyModes, {{0, 1.0f, 0.9f}}, 0.5), 0.08f);
+    mixInto(s, strike(scaled(kLaneModes, 1.3f, 0.35f, 0.5f), {{0.001f, 1.0f, 1.5f}}, 0.5), 0.035f);
     return s;
 }
 
 Signal pinHitPin()
 {
     Rng rng(11);
-    // Two pins of slightly different wood clatter against each other.
-    std::vector<Hit> a = {{0, 1.0f, 0.12f}, {0.024f, 0.28f, 0.12f}};
-    Signal s = strike(scaled(kPinModes, 1.04f, 1.0f, 0.8f), a, 0.4);
-    mixInto(s, strike(scaled(kPinModes, 1.12f, 0.8f, 0.8f), {{0, 0.9f, 0.12f}, {0.0245f, 0.2f, 0.12f}}, 0.4));
-    mixInto(s, contactNoise(rng, a, 0.4, 2500), 0.9f);
+    // Two pins of slightly different wood meet once, each ringing in its own modes: a
+    // single contact, so a rack's many collisions do not each repeat a double hit.
+    std::vector<Hit> hit = {{0, 1.0f, 0.14f}};
+    Signal s = strike(scaled(kPinModes, 0.97f, 1.0f, 0.8f), hit, 0.35);
+    mixInto(s, strike(scaled(kPinModes, 1.081f, 0.8f, 0.75f), {{0.0006f, 0.9f, 0.14f}}, 0.35));
+    mixInto(s, coatCrack(rng, 0.35, 2.0f), 1.0f);
+    mixInto(s, strike(scaled(kPinBodyModes, 1.4f, 1.0f, 0.8f), {{0, 1.0f, 0.7f}}, 0.35), 0.15f);
     return s;
 }
 
@@ -128,7 +151,7 @@ Signal backWall()
     Rng rng(1);
     // The ball into the rubber-faced cushion at the back of the pit: a long, soft
     // contact into deep modes, then the curtain in front of it shaking.
-    const std::vector<Mode> cushion = {{52, 0.45f, 1.0f}, {81, 0.4f, 0.9f}, {127, 0.32f, 0.7f},
+    const std::vector<Mode> cushion = {{62, 0.45f, 1.0f}, {84, 0.4f, 0.9f}, {127, 0.32f, 0.7f},
                                        {204, 0.25f, 0.5f}, {318, 0.18f, 0.35f}, {470, 0.12f, 0.2f}};
     std::vector<Hit> hits = {{0, 1.0f, 7.0f}};
     Signal s = strike(cushion, hits, 1.0);
@@ -307,6 +330,15 @@ Signal rolling()
     Signal rumble = resonate(lane, excitation);
     rumble.erase(rumble.begin(), rumble.begin() + static_cast<std::ptrdiff_t>(samplesFor(0.3)));  // settled
     filter(rumble, Biquad::highpass(38));
+    filter(rumble, Biquad::highpass(50));
+    // The roar: the same contact noise through the boards' higher modes, which is all
+    // a small speaker gives back of a rolling ball.
+    Signal roarExcitation = whiteNoise(rng, excitation.size());
+    filter(roarExcitation, Biquad::bandpass(900, 0.5f));
+    Signal roar = resonate(denseModes(rng, 36, 320, 1900, 0.03f, 0.08f), roarExcitation);
+    roar.erase(roar.begin(), roar.begin() + static_cast<std::ptrdiff_t>(samplesFor(0.3)));
+    filter(roar, Biquad::highpass(280));
+    mixInto(rumble, roar, 0.45f * rmsOf(rumble) / std::max(1e-9f, rmsOf(roar)));
     // A faint hiss of the contact patch on the oiled boards.
     Signal hiss = whiteNoise(rng, rumble.size());
     filter(hiss, Biquad::bandpass(3500, 0.6f));
@@ -344,39 +376,50 @@ Signal rollingGutter()
     return s;
 }
 
+// Where a sound plays: the lane's sounds pile up when a rack falls, so they keep
+// 9 dB of headroom and lose what lies below 50 Hz, which no speaker a game is played
+// on gives back but which adds to every peak. The others play on their own.
+enum class Place { Lane, Elsewhere };
+
 struct EffectSpec {
     const char* file;
     std::function<Signal()> make;
-    float peakDb;  // levels balanced against each other, with headroom for the codec
+    float peakDb; // levels balanced against each other
     bool loops;
+    Place place;
 };
 } // namespace
 
 std::vector<Effect> makeEffects()
 {
     const std::vector<EffectSpec> specs = {
-        {"rolling.mp3", rolling, -9.0f, true},
-        {"BackWall.mp3", backWall, -1.5f, false},
-        {"StartRolling.mp3", startRolling, -2.5f, false},
-        {"RollingGutter.mp3", rollingGutter, -9.0f, true},
-        {"Step.mp3", step, -8.0f, false},
-        {"PinHitPin.mp3", pinHitPin, -2.0f, false},
-        {"PinLand.mp3", pinLand, -3.0f, false},
-        {"PinHitWall.mp3", pinHitWall, -3.0f, false},
-        {"BallHitPin.mp3", ballHitPin, -1.0f, false},
-        {"ButtonPicked.wav", buttonPicked, -4.0f, false},
-        {"ButtonOver.wav", buttonOver, -9.0f, false},
-        {"BallReturnClick.mp3", ballReturnClick, -3.0f, false},
-        {"BallReturnSpit.mp3", ballReturnSpit, -2.0f, false},
-        {"PinSweeperDown.mp3", sweeperDown, -2.0f, false},
-        {"PinSweeperBack.mp3", sweeperBack, -2.0f, false},
-        {"PinSweeperForward.mp3", sweeperForward, -2.0f, false},
+        {"rolling.mp3", rolling, -9.0f, true, Place::Lane},
+        {"BackWall.mp3", backWall, -9.0f, false, Place::Lane},
+        {"StartRolling.mp3", startRolling, -9.0f, false, Place::Lane},
+        {"RollingGutter.mp3", rollingGutter, -9.0f, true, Place::Lane},
+        {"Step.mp3", step, -8.0f, false, Place::Elsewhere},
+        {"PinHitPin.mp3", pinHitPin, -9.0f, false, Place::Lane},
+        {"PinLand.mp3", pinLand, -10.0f, false, Place::Lane},
+        {"PinHitWall.mp3", pinHitWall, -10.0f, false, Place::Lane},
+        {"BallHitPin.mp3", ballHitPin, -9.0f, false, Place::Lane},
+        {"ButtonPicked.wav", buttonPicked, -4.0f, false, Place::Elsewhere},
+        {"ButtonOver.wav", buttonOver, -9.0f, false, Place::Elsewhere},
+        {"BallReturnClick.mp3", ballReturnClick, -3.0f, false, Place::Elsewhere},
+        {"BallReturnSpit.mp3", ballReturnSpit, -2.0f, false, Place::Elsewhere},
+        {"PinSweeperDown.mp3", sweeperDown, -2.0f, false, Place::Elsewhere},
+        {"PinSweeperBack.mp3", sweeperBack, -2.0f, false, Place::Elsewhere},
+        {"PinSweeperForward.mp3", sweeperForward, -2.0f, false, Place::Elsewhere},
     };
     std::vector<Effect> effects;
     for (const EffectSpec& effect : specs) {
         Effect e{effect.file, effect.make(), effect.loops};
+        // The loops filter their own, before they are joined.
+        if (effect.place == Place::Lane && !effect.loops) e.signal = highPassed(std::move(e.signal), 50);
         scaleToPeak(e.signal, effect.peakDb);
-        if (!effect.loops) trimTail(e.signal, -66.0f, 0.02);
+        // A lane sound's tail goes 65 dB under its own peak, where it went when the lane
+        // peaked near full scale, so its headroom does not shorten it.
+        const float tailDb = effect.place == Place::Lane ? effect.peakDb - 65.0f : -66.0f;
+        if (!effect.loops) trimTail(e.signal, tailDb, 0.02);
         effects.push_back(std::move(e));
     }
     return effects;
