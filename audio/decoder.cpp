@@ -26,14 +26,16 @@ struct AcceptedFormat {
     AVCodecID codec;
 };
 
-// The containers and codecs of the game's data (see decoder.h for why the list is short).
+// The containers and codecs of the game's data and of the tunes players keep (see
+// decoder.h for why the list is short).
 constexpr std::array kAcceptedFormats{
     AcceptedFormat{"wav", AV_CODEC_ID_PCM_U8},     AcceptedFormat{"wav", AV_CODEC_ID_PCM_S16LE},
     AcceptedFormat{"wav", AV_CODEC_ID_PCM_S24LE},  AcceptedFormat{"wav", AV_CODEC_ID_PCM_S32LE},
     AcceptedFormat{"wav", AV_CODEC_ID_PCM_F32LE},  AcceptedFormat{"wav", AV_CODEC_ID_PCM_F64LE},
     AcceptedFormat{"mp3", AV_CODEC_ID_MP3},        AcceptedFormat{"mp3", AV_CODEC_ID_MP2},
     AcceptedFormat{"mp3", AV_CODEC_ID_MP1},        AcceptedFormat{"asf", AV_CODEC_ID_WMAV1},
-    AcceptedFormat{"asf", AV_CODEC_ID_WMAV2},
+    AcceptedFormat{"asf", AV_CODEC_ID_WMAV2},      AcceptedFormat{"ogg", AV_CODEC_ID_VORBIS},
+    AcceptedFormat{"ogg", AV_CODEC_ID_OPUS},       AcceptedFormat{"flac", AV_CODEC_ID_FLAC},
 };
 
 bool isAccepted(std::string_view container, AVCodecID codec)

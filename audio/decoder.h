@@ -13,10 +13,12 @@
 inline constexpr int kMixRate = 44100;
 inline constexpr int kMixChannels = 2;
 
-// Only the formats the game's data comes in are accepted: PCM in a RIFF WAV, MPEG
-// audio in an MP3, WMA version 1 or 2 in an ASF file. Anything else (A-law, ADPCM,
-// compressed data inside a WAV, WMA Pro or Lossless, files the demuxer cannot read)
-// is refused, so a sound either plays as intended or stays silent.
+// Only the formats the game's data and the players' tunes come in are accepted: PCM in
+// a RIFF WAV, MPEG audio in an MP3, WMA version 1 or 2 in an ASF file, Vorbis or Opus
+// in an Ogg file, FLAC. What a file holds decides, not its name. Anything else (A-law,
+// ADPCM, compressed data inside a WAV, WMA Pro or Lossless, AAC, FLAC inside Ogg,
+// files the demuxer cannot read) is refused, so a sound either plays as intended or
+// stays silent.
 struct DecodedSound {
     std::vector<int16_t> samples; // interleaved stereo at kMixRate
     int sourceRate = 0;

@@ -11,13 +11,16 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr char kMusicFolder[] = "Tunes";
-constexpr char kMusicExtension[] = "wma";
+// The formats players keep their music in; matched as the name's last letters, exactly
+// this case, as the game always matched "wma".
+constexpr std::array<std::string_view, 5> kMusicSuffixes{"wma", "ogg", "opus", "flac", "mp3"};
 
 // "Song.wma" and "xwma" match; "SONG.WMA" and "wma" itself do not.
 bool hasMusicSuffix(const std::string& name)
 {
-    const std::string_view extension = kMusicExtension;
-    return name.size() > extension.size() && name.compare(name.size() - extension.size(), extension.size(), extension) == 0;
+    return std::any_of(kMusicSuffixes.begin(), kMusicSuffixes.end(), [&](std::string_view suffix) {
+        return name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+    });
 }
 
 // A plain folder: not a link (which could loop back) and not hidden.

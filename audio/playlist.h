@@ -36,7 +36,8 @@ struct MusicState {
 inline int musicLevel(int16_t musicVolume) { return 20 * musicVolume; }
 
 // Scans "Tunes" under `programFolder` (depth first, in the order the file system
-// lists entries) for names ending in "wma", exactly that case. The current folder is
+// lists entries) for names ending in "wma", "ogg", "opus", "flac" or "mp3", exactly
+// that case. The current folder is
 // left alone. Runs once at start-up, whether or not sound is on.
 void scanMusicFolder(MusicState& music, const std::filesystem::path& programFolder = ".");
 

@@ -34,3 +34,9 @@ uint8_t virtualKeyFromSdl(int32_t key)
     default: return 0;
     }
 }
+
+void feedKey(InputState& input, uint8_t virtualKey, bool down)
+{
+    setKey(input, virtualKey, down);
+    if (down) addTypedKey(input, virtualKey);
+}

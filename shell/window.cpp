@@ -1,6 +1,7 @@
 #include "shell/window.h"
 
 #include "game/input.h"
+#include "shell/gamepad.h"
 #include "shell/keymap.h"
 #include "shell/message_box.h"
 
@@ -19,7 +20,7 @@ struct WindowGlobals {
     bool hasVsync = false;
     std::chrono::steady_clock::duration framePeriod = std::chrono::microseconds(16667);
     std::chrono::steady_clock::time_point nextFrame{};
-    std::vector<SDL_GameController*> gamepads; // opened as they are found, for their A button
+    Gamepads gamepads; // opened as they are plugged in
 };
 WindowGlobals window;
 
@@ -70,25 +71,6 @@ void setPacing(const SDL_DisplayMode& mode)
 }
 
 // The message boxes name no cause; the terminal gets the one SDL gives.
-// Gamepads are optional: without the subsystem there are none and nothing else changes.
-void openGamepadSupport()
-{
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
-    SDL_GameControllerEventState(SDL_ENABLE);
-}
-
-void closeGamepads()
-{
-    for (SDL_GameController* pad : window.gamepads) SDL_GameControllerClose(pad);
-    window.gamepads.clear();
-    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-}
-
-void openGamepad(int deviceIndex)
-{
-    if (SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex)) window.gamepads.push_back(pad);
-}
-
 void reportWindowFailure(const char* step)
 {
     std::fprintf(stderr, "kegrush: %s failed: %s\n", step, SDL_GetError());
@@ -170,7 +152,7 @@ bool createGameWindow(const std::string& title, int width, int height, int bits,
 
 void destroyGameWindow()
 {
-    closeGamepads();
+    closeGamepads(window.gamepads);
     SDL_SetRelativeMouseMode(SDL_FALSE);
     SDL_ShowCursor(SDL_ENABLE);
     if (window.renderingContext) {
@@ -267,10 +249,7 @@ bool pumpWindowEvents(InputState& input, WindowEvents& events)
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            if (uint8_t vk = virtualKeyFromSdl(event.key.keysym.sym)) {
-                setKey(input, vk, event.type == SDL_KEYDOWN);
-                if (event.type == SDL_KEYDOWN) addTypedKey(input, vk);
-            }
+            if (uint8_t vk = virtualKeyFromSdl(event.key.keysym.sym)) feedKey(input, vk, event.type == SDL_KEYDOWN);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -280,20 +259,14 @@ bool pumpWindowEvents(InputState& input, WindowEvents& events)
             else releaseMouseButton(input, button);
             break;
         }
-        case SDL_CONTROLLERDEVICEADDED:
-            openGamepad(event.cdevice.which);
-            break;
-        case SDL_CONTROLLERBUTTONDOWN:
-            // The A button does one thing only: skip ahead, where the game allows it.
-            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_A && input.skipButtonPresses < 255)
-                ++input.skipButtonPresses;
-            break;
         case SDL_MOUSEMOTION:
             addMouseMotion(input, event.motion.xrel, event.motion.yrel);
             break;
         default:
+            handleGamepadEvent(window.gamepads, event, input);
             break;
         }
     }
+    addPadMotionSince(window.gamepads, input, std::chrono::steady_clock::now());
     return any;
 }

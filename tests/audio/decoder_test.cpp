@@ -63,6 +63,12 @@ const Expected kFiles[] = {
     {"wav/zero_value_properties.wav", false},
     {"wav/invalid-chunk.wav", false},
     {"wav/segfault.wav", false},
+    {"tunes/tone.ogg", true, 22050, 1, 11264}, // Vorbis: the last block is decoded whole
+    {"tunes/tone.opus", true, 48000, 1, 24000},
+    {"tunes/opus-in.ogg", true, 48000, 2, 24000}, // Opus as an ".ogg" is still Opus in Ogg
+    {"tunes/tone.flac", true, 22050, 1, 11025},
+    {"tunes/flac-in.ogg", false},
+    {"tunes/aac.m4a", false},
 };
 
 TEST(Decoder, PublicFilesDecodeToTheirRealLengthOrAreRefused)
@@ -82,6 +88,106 @@ TEST(Decoder, PublicFilesDecodeToTheirRealLengthOrAreRefused)
         // Resampled to the mixer's rate: the same duration within a few frames.
         const double mixFrames = double(expected.frames) * kMixRate / expected.rate;
         EXPECT_NEAR(double(sound->frames()), mixFrames, 2.0 + mixFrames * 1e-4);
+    }
+}
+
+// Frames a stream gives from its start to its end; 0 when it does not open.
+size_t streamedFrames(const std::filesystem::path& file)
+{
+    std::unique_ptr<StreamDecoder> stream = StreamDecoder::open(file);
+    if (!stream) return 0;
+    std::vector<int16_t> block(4096 * kMixChannels);
+    size_t total = 0;
+    while (size_t got = stream->read(block.data(), 4096)) total += got;
+    return total;
+}
+
+// Tunes as a player's folder may hold them: cut short, written over in the middle, not
+// music at all, or another format under the name. A tune is played by what it holds:
+// one the game does not play stays silent (refused, or a stream that ends at once), a
+// damaged one plays at most as long as the good file, and one in another accepted
+// format plays. Whole-file decoding and streams alike.
+TEST(Decoder, DamagedOrMislabelledTunesAreSilentOrPlayNoLongerThanTheGoodFile)
+{
+    enum class Outcome { Silent, AtMostTheGoodOne };
+    struct Case {
+        std::string name;
+        std::vector<uint8_t> bytes;
+        Outcome outcome;
+    };
+    const auto cut = [](std::vector<uint8_t> bytes, size_t keep) {
+        bytes.resize(std::min(keep, bytes.size()));
+        return bytes;
+    };
+    const auto scribbled = [](std::vector<uint8_t> bytes) {
+        for (size_t i = bytes.size() / 3; i < bytes.size() * 2 / 3; ++i) bytes[i] = uint8_t(i * 37);
+        return bytes;
+    };
+    const auto junkAfter = [](std::string magic) {
+        std::vector<uint8_t> bytes(magic.begin(), magic.end());
+        for (int i = 0; i < 4000; ++i) bytes.push_back(uint8_t(i * 37 + 11));
+        return bytes;
+    };
+    const std::string text = "this is not music\n";
+    const std::vector<uint8_t> aac = readAll(kAudio / "tunes/aac.m4a");
+    const std::vector<uint8_t> oggInFlac = readAll(kAudio / "tunes/flac-in.ogg");
+
+    struct Format {
+        const char* extension;
+        std::filesystem::path good;
+        const char* magic;
+    };
+    const Format formats[] = {
+        {".ogg", kAudio / "tunes/tone.ogg", "OggS"},
+        {".opus", kAudio / "tunes/tone.opus", "OggS"},
+        {".flac", kAudio / "tunes/tone.flac", "fLaC"},
+        {".mp3", kAudio / "mp3/bladeenc.mp3", "ID3\x03"},
+    };
+    TempFolder folder;
+    for (const Format& format : formats) {
+        const std::vector<uint8_t> good = readAll(format.good);
+        ASSERT_FALSE(good.empty()) << format.good;
+        const double goodFrames = double(decodeSoundFile(format.good)->frames());
+        const std::string ext = format.extension;
+        const Case cases[] = {
+            {"text" + ext, std::vector<uint8_t>(text.begin(), text.end()), Outcome::Silent},
+            {"empty" + ext, {}, Outcome::Silent},
+            {"magic and junk" + ext, junkAfter(format.magic), Outcome::AtMostTheGoodOne},
+            {"header cut" + ext, cut(good, 40), Outcome::Silent},
+            {"cut in half" + ext, cut(good, good.size() / 2), Outcome::AtMostTheGoodOne},
+            {"written over" + ext, scribbled(good), Outcome::AtMostTheGoodOne},
+            {"AAC under the name" + ext, aac, Outcome::Silent},
+            {"FLAC in Ogg under the name" + ext, oggInFlac, Outcome::Silent},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const std::filesystem::path file = folder.write(c.name, c.bytes);
+            std::string why;
+            std::optional<DecodedSound> whole = decodeSoundFile(file, &why);
+            const size_t streamed = streamedFrames(file);
+            switch (c.outcome) {
+            case Outcome::Silent:
+                EXPECT_FALSE(whole);
+                EXPECT_FALSE(why.empty());
+                EXPECT_EQ(streamed, 0u);
+                break;
+            case Outcome::AtMostTheGoodOne:
+                if (whole) {
+                    EXPECT_LE(double(whole->frames()), goodFrames + 2048);
+                }
+                EXPECT_LE(double(streamed), goodFrames + 2048);
+                break;
+            }
+        }
+    }
+    // Another accepted format under the name plays: FLAC named ".ogg", Vorbis named ".mp3".
+    for (const auto& [from, as] : {std::pair{"tunes/tone.flac", "flac.ogg"}, std::pair{"tunes/tone.ogg", "vorbis.mp3"}}) {
+        SCOPED_TRACE(as);
+        const std::filesystem::path file = folder.write(as, readAll(kAudio / from));
+        std::optional<DecodedSound> whole = decodeSoundFile(file);
+        ASSERT_TRUE(whole);
+        EXPECT_EQ(whole->frames(), decodeSoundFile(kAudio / from)->frames());
+        EXPECT_EQ(streamedFrames(file), whole->frames());
     }
 }
 

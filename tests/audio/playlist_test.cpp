@@ -61,6 +61,32 @@ TEST(MusicScan, FindsNamesEndingInLowerCaseWmaAtAnyDepthWithoutChangingFolder)
     EXPECT_TRUE(std::all_of(first, first + 3, [](const std::string& p) { return p.find("\\Rock\\") != std::string::npos; }));
 }
 
+// The formats Linux players keep their music in, matched as "wma" always was: the
+// name's last letters, lower case only, anything before them.
+TEST(MusicScan, FindsEachMusicFormatByItsLowerCaseEnding)
+{
+    struct Name {
+        const char* file;
+        bool found;
+    };
+    const Name names[] = {
+        {"a.ogg", true},    {"b.opus", true},    {"c.flac", true},     {"d.mp3", true},      {"e.wma", true},
+        {"Rock/f.flac", true}, {"xogg", true},   {"E.OGG", false},     {"F.Flac", false},    {"g.MP3", false},
+        {"opus", false},    {"h.ogg.txt", false}, {"i.oga", false},    {"j.wav", false},     {"k.m4a", false},
+    };
+    TempFolder folder;
+    for (const Name& name : names) folder.write(std::string("Tunes/") + name.file, "x");
+    MusicState music;
+    scanMusicFolder(music, folder.path());
+    const std::set<std::string> found(pathsOf(music).begin(), pathsOf(music).end());
+    for (const Name& name : names) {
+        std::string spelled = std::string(".\\Tunes\\") + name.file;
+        std::replace(spelled.begin(), spelled.end(), '/', '\\');
+        EXPECT_EQ(found.count(spelled), name.found ? 1u : 0u) << name.file;
+    }
+    EXPECT_EQ(music.musicFileCount, 7u);
+}
+
 TEST(MusicScan, FewFilesShrinkThePlaylistAndOverlongPathsAreLeftOut)
 {
     TempFolder folder;

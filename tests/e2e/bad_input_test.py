@@ -16,6 +16,7 @@ import gamekit  # noqa: E402
 import playkit  # noqa: E402
 
 GAME_DIR = os.environ["KEGRUSH_GAME_DIR"]
+TESTDATA = os.environ["KEGRUSH_TESTDATA"]
 SOUND_OFF = gamekit.display_settings(sound=0, resolution=2, depth=1, refresh=7)
 SOUND_ON = gamekit.display_settings(sound=1, resolution=2, depth=1, refresh=7)
 # The real mixer path, writing its output nowhere as fast as it can.
@@ -250,6 +251,47 @@ class BadInput(unittest.TestCase):
                 self.write("Tunes/Rock/cut.wma", f.read()[:3000])
         self.start(DISK_AUDIO, user=as_nobody, unreadable=["Tunes/Rock/locked.wma"])
         self.run_to_title_and_close()
+
+    def test_bad_tunes_of_each_players_format_stay_silent_and_the_good_one_plays(self):
+        # Per format, the five tunes a game draws: a good one, text, nothing, the good
+        # one cut after its first bytes, and AAC under the format's name. A game is
+        # started so all five are opened, and Space steps through their slots.
+        tunes = os.path.join(TESTDATA, "audio", "tunes")
+        goods = {"ogg": os.path.join(tunes, "tone.ogg"), "opus": os.path.join(tunes, "tone.opus"),
+                 "flac": os.path.join(tunes, "tone.flac"), "mp3": os.path.join(TESTDATA, "audio", "mp3", "bladeenc.mp3")}
+        with open(os.path.join(tunes, "aac.m4a"), "rb") as f:
+            aac = f.read()
+        for ext, good_path in goods.items():
+            with self.subTest(ext):
+                self.stop_left_over_game()
+                self.folder.remove()
+                self.folder = gamekit.GameFolder(GAME_DIR)
+                self.folder.write("VXL.cfg", SOUND_ON)
+                shutil.rmtree(self.folder.file("Tunes"), ignore_errors=True)
+                with open(good_path, "rb") as f:
+                    good = f.read()
+                bad = {"text": b"this is not music\n" * 50, "empty": b"", "cut": good[:60], "aac": aac}
+                self.write("Tunes/good." + ext, good)
+                for name, data in bad.items():
+                    self.write("Tunes/Bad/%s.%s" % (name, ext), data)
+                playkit.write_menu_stand_ins(self.folder)
+                self.start(DISK_AUDIO)
+                window = gamekit.find_window("Kegrush")
+                self.assertIsNotNone(window, "no game window appeared")
+                self.assertTrue(gamekit.wait_drawn())
+                playkit.start_a_game(game=self.game)
+                time.sleep(3)  # the fade into the game, the tunes opened
+                for _ in range(6):
+                    playkit.tap("space")
+                    time.sleep(0.4)
+                playkit.key("Escape")
+                time.sleep(2)
+                code, _, err = gamekit.close_and_wait(window, self.game, timeout=20)
+                self.assertEqual(code, 0, err)
+                silent = [line for line in err.splitlines() if "stays silent" in line]
+                self.assertEqual(sorted(name for name in bad if any("\\Bad\\%s." % name in line for line in silent)),
+                                 sorted(bad), err)
+                self.assertFalse(any("good." in line for line in silent), err)
 
     def test_a_read_only_game_folder_at_exit_keeps_the_old_files(self):
         self.folder.write("VXL.cfg", SOUND_OFF)
