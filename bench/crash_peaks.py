@@ -17,28 +17,13 @@ import argparse
 import math
 import os
 import re
-import subprocess
 import sys
 import tempfile
-import wave
-from array import array
+
+from capture_kit import dbfs, read_wav, run_capture
 
 CEILING_DB = -1.0
 CEILING = math.floor(32768 * 10 ** (CEILING_DB / 20))  # the largest sample at or under -1 dBFS
-
-
-def read_wav(path):
-    with wave.open(path, "rb") as w:
-        assert w.getsampwidth() == 2 and w.getnchannels() == 2, path
-        samples = array("h")
-        samples.frombytes(w.readframes(w.getnframes()))
-    if sys.byteorder == "big":
-        samples.byteswap()
-    return samples
-
-
-def dbfs(peak):
-    return 20 * math.log10(peak / 32768) if peak > 0 else float("-inf")
 
 
 def levels(samples):
@@ -64,8 +49,8 @@ def limiter_effect(limited, unlimited, delay):
 
 
 def capture(program, game, out, unlimited):
-    args = [program, game, out] + (["--unlimited"] if unlimited else [])
-    said = subprocess.run(args, check=True, capture_output=True, text=True).stdout
+    flags = ["--unlimited"] if unlimited else []
+    said = run_capture(program, game, out, *flags)
     names = re.findall(r"^captured (\w+),", said, re.M)
     delay = int(re.search(r"^limiter delay (\d+) frames$", said, re.M).group(1))
     return names, delay

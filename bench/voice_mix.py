@@ -14,27 +14,13 @@ import argparse
 import math
 import os
 import re
-import subprocess
 import sys
 import tempfile
-import wave
 from array import array
 
+from capture_kit import RATE, dbfs, read_wav, run_capture
+
 AUDIBLE = 33  # -60 dBFS: where the line's hall tail has died away
-
-
-def read_wav(path):
-    with wave.open(path, "rb") as w:
-        assert w.getsampwidth() == 2 and w.getnchannels() == 2, path
-        samples = array("h")
-        samples.frombytes(w.readframes(w.getnframes()))
-    if sys.byteorder == "big":
-        samples.byteswap()
-    return samples
-
-
-def db(rms):
-    return 20 * math.log10(rms / 32768) if rms > 0 else float("-inf")
 
 
 def rms(samples, first, last):
@@ -53,10 +39,10 @@ def measure(heard, voiceless):
     voice = array("h", (max(-32768, min(32767, heard[i] - voiceless[i])) for i in range(n)))
     first, last = line_span(voice)
     clipped = sum(1 for i in range(2 * first, 2 * last) if abs(heard[i]) >= 32767)
-    line = db(rms(voice, first, last))
-    rest = db(rms(voiceless, first, last))
+    line = dbfs(rms(voice, first, last))
+    rest = dbfs(rms(voiceless, first, last))
     return {
-        "start": first / 44100, "seconds": (last - first) / 44100, "line": line, "rest": rest,
+        "start": first / RATE, "seconds": (last - first) / RATE, "line": line, "rest": rest,
         "margin": line - rest, "clipped": clipped,
     }
 
@@ -69,7 +55,7 @@ def main():
     args = parser.parse_args()
 
     with tempfile.TemporaryDirectory() as out:
-        said = subprocess.run([args.capture, args.game, out], check=True, capture_output=True, text=True).stdout
+        said = run_capture(args.capture, args.game, out)
         lines = dict(re.findall(r"^(\w+) line (\d+)$", said, re.M))
         failed = False
         print("script  line  starts (s)  length (s)  line RMS  rest RMS  margin (dB)  clipped")
