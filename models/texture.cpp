@@ -1,6 +1,7 @@
 #include "models/texture.h"
 
 #include "base/binary_io.h"
+#include "models/model.h"
 #include "base/paths.h"
 
 #include <GL/gl.h>
@@ -219,13 +220,45 @@ uint32_t loadTexture(std::string_view name, const fs::path& dataFolder)
     return path ? uploadTexture(*path) : 0;
 }
 
-uint32_t loadTextureOnce(TexturesByFile& loaded, std::string_view name, const fs::path& dataFolder)
+namespace {
+uint32_t holdSharedTexture(SharedTextures& shared, const fs::path& path)
+{
+    auto [entry, isNew] = shared.byFile.try_emplace(path);
+    if (isNew) entry->second.texture = uploadTexture(path);
+    if (entry->second.texture != 0) ++entry->second.holders;
+    return entry->second.texture;
+}
+
+// Refused files (0) are never let go of: they stay refused and are not read again.
+bool letGoOfSharedTexture(SharedTextures& shared, uint32_t texture)
+{
+    for (auto entry = shared.byFile.begin(); entry != shared.byFile.end(); ++entry) {
+        if (entry->second.texture != texture) continue;
+        if (--entry->second.holders > 0) return false;
+        shared.byFile.erase(entry);
+        return true;
+    }
+    return true; // not from there: this model's own
+}
+} // namespace
+
+uint32_t loadTextureOnce(TexturesByFile& loaded, std::string_view name, const fs::path& dataFolder,
+                         SharedTextures* shared)
 {
     std::optional<fs::path> path = findTexture(name, dataFolder);
     if (!path) return 0;
     auto known = loaded.find(*path);
     if (known != loaded.end()) return known->second;
-    const uint32_t texture = uploadTexture(*path);
+    const uint32_t texture = shared ? holdSharedTexture(*shared, *path) : uploadTexture(*path);
     loaded.emplace(*path, texture);
     return texture;
+}
+
+void releaseTextures(const std::vector<uint32_t>& textures, SharedTextures* shared)
+{
+    std::vector<GLuint> unused;
+    for (uint32_t texture : textures) {
+        if (texture != 0 && (!shared || letGoOfSharedTexture(*shared, texture))) unused.push_back(texture);
+    }
+    if (!unused.empty()) glDeleteTextures(static_cast<GLsizei>(unused.size()), unused.data());
 }
