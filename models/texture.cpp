@@ -159,6 +159,43 @@ void clearGlErrors()
     }
 }
 
+bool isGrey(const TextureImage& image)
+{
+    for (int row = 0; row < image.height; ++row) {
+        const uint8_t* p = image.rgb.data() + static_cast<size_t>(row) * image.rowBytes;
+        for (int x = 0; x < image.width; ++x, p += 3)
+            if (p[0] != p[1] || p[1] != p[2]) return false;
+    }
+    return true;
+}
+
+// One byte a pixel, rows padded to 4 like the RGB ones.
+std::vector<uint8_t> greyLevels(const TextureImage& image)
+{
+    const size_t rowBytes = (static_cast<size_t>(image.width) + 3) & ~size_t{3};
+    std::vector<uint8_t> levels(rowBytes * static_cast<size_t>(image.height), 0);
+    for (int row = 0; row < image.height; ++row) {
+        const uint8_t* from = image.rgb.data() + static_cast<size_t>(row) * image.rowBytes;
+        uint8_t* to = levels.data() + static_cast<size_t>(row) * rowBytes;
+        for (int x = 0; x < image.width; ++x) to[x] = from[3 * x];
+    }
+    return levels;
+}
+
+// A grey picture (every mask, and a few others) is kept as luminance: a quarter of the
+// memory of RGB, which the driver stores with a fourth byte. Modulated or replaced it
+// gives the same colour as the grey RGB picture, so nothing drawn changes.
+void uploadPixels(const TextureImage& image)
+{
+    if (isGrey(image)) {
+        const std::vector<uint8_t> levels = greyLevels(image);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE8, image.width, image.height, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE,
+                     levels.data());
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, 3, image.width, image.height, 0, GL_RGB, GL_UNSIGNED_BYTE, image.rgb.data());
+    }
+}
+
 uint32_t uploadTexture(const fs::path& path)
 {
     std::string why;
@@ -178,7 +215,7 @@ uint32_t uploadTexture(const fs::path& path)
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, 3, image->width, image->height, 0, GL_RGB, GL_UNSIGNED_BYTE, image->rgb.data());
+    uploadPixels(*image);
     if (glGetError() == GL_OUT_OF_MEMORY) {
         glDeleteTextures(1, &texture);
         reportRefusedPicture(path, "OpenGL is out of memory");

@@ -407,6 +407,28 @@ TEST_F(Gl, TexturePassUploadsAFileTheManifestNamesManyTimesOnce)
     EXPECT_EQ(assets->ballModel.materials[0].texture, assets->ballModels[0].materials[0].texture);
 }
 
+TEST_F(Gl, GreyPicturesAreKeptAsLuminanceAndDrawTheSameGrey)
+{
+    // One pixel off grey (a colour picture that is nearly grey) keeps it RGB.
+    Picture nearlyGrey = solid(4, 4, {128, 128, 128});
+    nearlyGrey.pixels[15] = {128, 129, 128};
+    writePicture("grey.bmp", solid(4, 4, {128, 128, 128}));
+    writePicture("nearly.bmp", nearlyGrey);
+    for (const auto& [name, stored] : {std::pair{"grey.bmp", GLint{GL_LUMINANCE8}}, std::pair{"nearly.bmp", GLint{3}}}) {
+        GLuint texture = loadTexture(name, data());
+        GLint format = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+        EXPECT_EQ(format, stored) << name;
+        glDeleteTextures(1, &texture);
+    }
+    Ms3dModel model;
+    ASSERT_EQ(model.loadFromBytes(ms3d::writeFile(square(1, "grey.bmp", ""))), "");
+    model.loadTextures(data());
+    model.draw(DrawMode::Normal);
+    EXPECT_EQ(pixel(32, 32), (Rgb{128, 128, 128}));
+    model.freeTextures();
+}
+
 TEST_F(Gl, RefusedPicturesGiveNoTextureAndAreReadOnce)
 {
     folder.write("data/Huge.bmp", rle8DecodingTo(16384, 16384));
