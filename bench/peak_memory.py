@@ -49,8 +49,10 @@ def main():
         env = dict(os.environ, SDL_AUDIODRIVER="disk", SDL_DISKAUDIODELAY="0", SDL_DISKAUDIOFILE="/dev/null")
         game = subprocess.Popen(["/usr/bin/time", "-v", "-o", report, folder.file("kegrush")], cwd="/", env=env,
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        window = gamekit.find_window("Kegrush")
+        # Found once it draws: the game may have made its window a second time, on a
+        # new connection, when the first one was given a visual it cannot use.
         gamekit.wait_drawn()
+        window = gamekit.find_window("Kegrush")
         if args.play is not None:
             play_one_delivery()
             where = "in play at house size %d (one delivery)" % args.play

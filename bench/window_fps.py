@@ -114,9 +114,9 @@ def one_run(game_dir, house_size, cores, sound, hold):
         prepare(folder, house_size, sound)
         game = start(folder, cores, hud_folder)
         hud = Hud(hud_folder)
-        window = gamekit.find_window("Kegrush")
-        assert window, "no game window"
         playkit.wait_at_rest(playkit.MAIN_MENU, 1.0, "the title's main menu", game)
+        window = gamekit.find_window("Kegrush")  # the one it draws in (see peak_memory.py)
+        assert window, "no game window"
         results = [measure_for(Phase("title", game, hud), hold)]
         playkit.start_a_game(game=game)
         time.sleep(3.0)  # the fade and the camera's move to the ball on the return
