@@ -10,6 +10,8 @@ namespace fs = std::filesystem;
 Assets::Assets()
 {
     for (Model* bowler : bowlerModels(*this)) bowler->setTimer(std::make_unique<GameTimeTimer>(animationClock));
+    for (const AssetEntry& entry : assetManifest(*this)) entry.model->sharedTextures = &textures;
+    for (Ms3dModel& ball : ballModels) ball.sharedTextures = &textures;
 }
 
 std::array<Model*, 6> bowlerModels(Assets& assets)

@@ -18,6 +18,10 @@ struct Assets {
     Assets(const Assets&) = delete;
     Assets& operator=(const Assets&) = delete;
 
+    // The pictures every model below takes from, each file uploaded once (many
+    // entries share a mask, the ball's design or a wall's panels).
+    SharedTextures textures;
+
     // Game time for the animations the game logic times events by (the fetch, the
     // release, the reactions): the tick moves it on with every physics step.
     GameClock animationClock;

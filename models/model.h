@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -84,6 +85,18 @@ struct Material {
     std::string alphaFilename;
 };
 
+// Textures several models hold, by the file each came from: a file is read and
+// uploaded once, whichever models' materials name it, and deleted when the last model
+// holding it frees its textures. A refused file stays as 0, so it is read and reported
+// once. The game's models share one (Assets); on the thread that owns the context.
+struct SharedTexture {
+    uint32_t texture = 0;
+    int holders = 0; // models that have loaded it and not yet freed it
+};
+struct SharedTextures {
+    std::map<std::filesystem::path, SharedTexture> byFile;
+};
+
 // One triangle corner as drawn: normal and position in model space.
 struct SkinnedCorner {
     Vec3f normal{};
@@ -125,7 +138,8 @@ public:
 
     // OpenGL side (kegrush_models_gl), on the thread that owns the context.
     // Texture names are looked up inside dataFolder; names that would leave it are refused.
-    // Each file is read and uploaded once: materials naming one file share its texture.
+    // Each file is read and uploaded once: materials naming one file share its texture,
+    // and so do models given the same sharedTextures.
     void loadTextures(const std::filesystem::path& dataFolder = "data");
     void freeTextures();
     // Draws every mesh at the current modelview matrix, advancing a running animation first.
@@ -137,6 +151,8 @@ public:
     std::vector<Vertex> vertices;
     std::vector<Joint> joints;
     std::unique_ptr<Timer> timer;
+    // Where this model's textures come from and go back to; none: its own.
+    SharedTextures* sharedTextures = nullptr;
     double totalTime = 0;   // ms; 0 when the file's frame rate gives no finite length
     float animationFps = 0;
     int32_t totalFrames = 0;

@@ -11,7 +11,7 @@ void Model::loadTextures(const std::filesystem::path& dataFolder)
 {
     TexturesByFile loaded;
     auto textureOf = [&](const std::string& name) {
-        return name.empty() ? uint32_t{0} : loadTextureOnce(loaded, name, dataFolder);
+        return name.empty() ? uint32_t{0} : loadTextureOnce(loaded, name, dataFolder, sharedTextures);
     };
     for (Material& material : materials) {
         material.texture = textureOf(material.textureFilename);
@@ -19,20 +19,19 @@ void Model::loadTextures(const std::filesystem::path& dataFolder)
     }
 }
 
-// Materials share the texture of one file, so each name is deleted once. The alpha
+// Materials share the texture of one file, so each name is let go of once. The alpha
 // maps are released too: loadTextures replaces both handles, so a mask left behind
 // would never be freed.
 void Model::freeTextures()
 {
-    std::set<GLuint> names;
+    std::set<uint32_t> names;
     for (Material& material : materials) {
         for (uint32_t* texture : {&material.texture, &material.alphaTexture}) {
             if (*texture != 0) names.insert(*texture);
             *texture = 0;
         }
     }
-    const std::vector<GLuint> once(names.begin(), names.end());
-    if (!once.empty()) glDeleteTextures(static_cast<GLsizei>(once.size()), once.data());
+    releaseTextures(std::vector<uint32_t>(names.begin(), names.end()), sharedTextures);
 }
 
 namespace {

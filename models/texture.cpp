@@ -1,6 +1,7 @@
 #include "models/texture.h"
 
 #include "base/binary_io.h"
+#include "models/model.h"
 #include "base/paths.h"
 
 #include <GL/gl.h>
@@ -158,6 +159,43 @@ void clearGlErrors()
     }
 }
 
+bool isGrey(const TextureImage& image)
+{
+    for (int row = 0; row < image.height; ++row) {
+        const uint8_t* p = image.rgb.data() + static_cast<size_t>(row) * image.rowBytes;
+        for (int x = 0; x < image.width; ++x, p += 3)
+            if (p[0] != p[1] || p[1] != p[2]) return false;
+    }
+    return true;
+}
+
+// One byte a pixel, rows padded to 4 like the RGB ones.
+std::vector<uint8_t> greyLevels(const TextureImage& image)
+{
+    const size_t rowBytes = (static_cast<size_t>(image.width) + 3) & ~size_t{3};
+    std::vector<uint8_t> levels(rowBytes * static_cast<size_t>(image.height), 0);
+    for (int row = 0; row < image.height; ++row) {
+        const uint8_t* from = image.rgb.data() + static_cast<size_t>(row) * image.rowBytes;
+        uint8_t* to = levels.data() + static_cast<size_t>(row) * rowBytes;
+        for (int x = 0; x < image.width; ++x) to[x] = from[3 * x];
+    }
+    return levels;
+}
+
+// A grey picture (every mask, and a few others) is kept as luminance: a quarter of the
+// memory of RGB, which the driver stores with a fourth byte. Modulated or replaced it
+// gives the same colour as the grey RGB picture, so nothing drawn changes.
+void uploadPixels(const TextureImage& image)
+{
+    if (isGrey(image)) {
+        const std::vector<uint8_t> levels = greyLevels(image);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE8, image.width, image.height, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE,
+                     levels.data());
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, 3, image.width, image.height, 0, GL_RGB, GL_UNSIGNED_BYTE, image.rgb.data());
+    }
+}
+
 uint32_t uploadTexture(const fs::path& path)
 {
     std::string why;
@@ -177,7 +215,7 @@ uint32_t uploadTexture(const fs::path& path)
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, 3, image->width, image->height, 0, GL_RGB, GL_UNSIGNED_BYTE, image->rgb.data());
+    uploadPixels(*image);
     if (glGetError() == GL_OUT_OF_MEMORY) {
         glDeleteTextures(1, &texture);
         reportRefusedPicture(path, "OpenGL is out of memory");
@@ -219,13 +257,45 @@ uint32_t loadTexture(std::string_view name, const fs::path& dataFolder)
     return path ? uploadTexture(*path) : 0;
 }
 
-uint32_t loadTextureOnce(TexturesByFile& loaded, std::string_view name, const fs::path& dataFolder)
+namespace {
+uint32_t holdSharedTexture(SharedTextures& shared, const fs::path& path)
+{
+    auto [entry, isNew] = shared.byFile.try_emplace(path);
+    if (isNew) entry->second.texture = uploadTexture(path);
+    if (entry->second.texture != 0) ++entry->second.holders;
+    return entry->second.texture;
+}
+
+// Refused files (0) are never let go of: they stay refused and are not read again.
+bool letGoOfSharedTexture(SharedTextures& shared, uint32_t texture)
+{
+    for (auto entry = shared.byFile.begin(); entry != shared.byFile.end(); ++entry) {
+        if (entry->second.texture != texture) continue;
+        if (--entry->second.holders > 0) return false;
+        shared.byFile.erase(entry);
+        return true;
+    }
+    return true; // not from there: this model's own
+}
+} // namespace
+
+uint32_t loadTextureOnce(TexturesByFile& loaded, std::string_view name, const fs::path& dataFolder,
+                         SharedTextures* shared)
 {
     std::optional<fs::path> path = findTexture(name, dataFolder);
     if (!path) return 0;
     auto known = loaded.find(*path);
     if (known != loaded.end()) return known->second;
-    const uint32_t texture = uploadTexture(*path);
+    const uint32_t texture = shared ? holdSharedTexture(*shared, *path) : uploadTexture(*path);
     loaded.emplace(*path, texture);
     return texture;
+}
+
+void releaseTextures(const std::vector<uint32_t>& textures, SharedTextures* shared)
+{
+    std::vector<GLuint> unused;
+    for (uint32_t texture : textures) {
+        if (texture != 0 && (!shared || letGoOfSharedTexture(*shared, texture))) unused.push_back(texture);
+    }
+    if (!unused.empty()) glDeleteTextures(static_cast<GLsizei>(unused.size()), unused.data());
 }

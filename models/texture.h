@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+struct SharedTextures;
+
 // A picture as OpenGL takes it: RGB bytes, the bottom row first (texture
 // coordinates were flipped to match when the model was read). Rows are padded to
 // 4 bytes, OpenGL's default unpack alignment, so widths that are not a multiple of
@@ -38,4 +40,10 @@ uint32_t loadTexture(std::string_view name, const std::filesystem::path& dataFol
 // file, in whatever spelling of its case, share one texture. Refused files are kept
 // too (as 0), so each is read and reported once.
 using TexturesByFile = std::map<std::filesystem::path, uint32_t>;
-uint32_t loadTextureOnce(TexturesByFile& loaded, std::string_view name, const std::filesystem::path& dataFolder);
+// With `shared`, a file new to this model is taken from there (uploaded only if no
+// other model holds it) and counts this model as one more holder.
+uint32_t loadTextureOnce(TexturesByFile& loaded, std::string_view name, const std::filesystem::path& dataFolder,
+                         SharedTextures* shared = nullptr);
+// One model lets go of the textures it loaded (each name once): deleted at once
+// without `shared`, else when their last holder lets go.
+void releaseTextures(const std::vector<uint32_t>& textures, SharedTextures* shared = nullptr);

@@ -23,6 +23,7 @@
 #include "shell/window.h"
 
 #include <SDL.h>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -38,6 +39,13 @@ fs::path programFolder()
     std::error_code error;
     fs::path self = fs::read_symlink("/proc/self/exe", error);
     return error ? fs::current_path() : self.parent_path();
+}
+
+bool hasOption(int argc, char** argv, const char* option)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], option) == 0) return true;
+    return false;
 }
 
 // Everything the two threads share, behind one lock: the tick holds it for one tick,
@@ -85,8 +93,10 @@ void runMainLoop(Shared& shared, Assets& assets, Audio& audio, TickThread& tick)
 }
 } // namespace
 
-int main(int, char**)
+int main(int argc, char** argv)
 {
+    // Measuring only: bench/window_fps.py runs the real loop as fast as it goes.
+    if (hasOption(argc, argv, "--no-frame-cap")) turnOffFrameCap();
     const fs::path folder = programFolder();
     if (::chdir(folder.c_str()) != 0) return 1;
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");

@@ -18,6 +18,7 @@ struct WindowGlobals {
     SDL_Window* mainWindow = nullptr;
     SDL_GLContext renderingContext = nullptr;
     bool hasVsync = false;
+    bool frameCapped = true;
     std::chrono::steady_clock::duration framePeriod = std::chrono::microseconds(16667);
     std::chrono::steady_clock::time_point nextFrame{};
     Gamepads gamepads; // opened as they are plugged in
@@ -61,8 +62,14 @@ bool contextIsUsable()
     return depth >= 16 && doubleBuffered == 1;
 }
 
+// The cap: vsync where the driver gives it, else one frame per refresh period of the
+// mode the settings' refresh index chose (60 Hz where the display reports no rate).
 void setPacing(const SDL_DisplayMode& mode)
 {
+    if (!window.frameCapped) {
+        SDL_GL_SetSwapInterval(0);
+        return;
+    }
     window.hasVsync = SDL_GL_SetSwapInterval(1) == 0;
     int rate = mode.refresh_rate > 0 ? mode.refresh_rate : 60;
     window.framePeriod = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -207,11 +214,13 @@ void resizeViewport(int width, int height)
     glLoadIdentity();
 }
 
+void turnOffFrameCap() { window.frameCapped = false; }
+
 void presentFrame()
 {
     if (!window.mainWindow) return;
     SDL_GL_SwapWindow(window.mainWindow);
-    if (window.hasVsync) return;
+    if (window.hasVsync || !window.frameCapped) return;
     auto now = std::chrono::steady_clock::now();
     window.nextFrame += window.framePeriod;
     if (window.nextFrame < now) window.nextFrame = now;

@@ -14,6 +14,9 @@ void resizeViewport(int width, int height);
 // Swaps the buffers; where the driver gives no vsync, waits out the rest of the
 // display's refresh period so rendering never starves the tick thread.
 void presentFrame();
+// For measuring how fast the real window can go: no vsync and no wait in presentFrame.
+// Takes effect at createGameWindow.
+void turnOffFrameCap();
 
 struct WindowEvents {
     bool quit = false;       // the window was asked to close

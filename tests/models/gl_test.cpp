@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 
 namespace fs = std::filesystem;
@@ -349,6 +350,82 @@ TEST_F(Gl, MaterialsNamingOneFileShareOneTextureFreedOnce)
     EXPECT_FALSE(glIsTexture(picture));
     model.loadTextures(data());
     EXPECT_EQ(countTextureNames(), before + 2);
+    model.freeTextures();
+}
+
+TEST_F(Gl, ModelsSharingTexturesUploadEachFileOnceUntilTheLastLetsGo)
+{
+    // Three models as the game's ball wears a design: two name Ball1, one Ball2 with the
+    // same mask; the swap to Ball2 takes the texture already there.
+    writePicture("Ball1.bmp", solid(4, 4, {255, 0, 0}));
+    writePicture("Ball2.bmp", solid(4, 4, {0, 0, 255}));
+    writePicture("Ball_Mask.bmp", solid(4, 4, {0, 0, 0}));
+    SharedTextures shared;
+    std::array<Ms3dModel, 3> models;
+    const char* pictures[] = {"Ball1.bmp", "ball1.BMP", "Ball2.bmp"};
+    const int before = countTextureNames();
+    for (size_t i = 0; i < models.size(); ++i) {
+        ASSERT_EQ(models[i].loadFromBytes(ms3d::writeFile(square(1, pictures[i], "Ball_Mask.bmp"))), "");
+        models[i].sharedTextures = &shared;
+        models[i].loadTextures(data());
+    }
+    EXPECT_EQ(countTextureNames(), before + 3);
+    EXPECT_EQ(models[0].materials[0].texture, models[1].materials[0].texture);
+    EXPECT_EQ(models[0].materials[0].alphaTexture, models[2].materials[0].alphaTexture);
+
+    models[1].replaceTexture("Ball1.bmp", "Ball2.bmp");
+    models[1].freeTextures();
+    models[1].loadTextures(data());
+    EXPECT_EQ(countTextureNames(), before + 3);
+    EXPECT_EQ(models[1].materials[0].texture, models[2].materials[0].texture);
+    EXPECT_EQ(texels(models[0].materials[0].texture)[0], 255); // still Ball1's
+
+    const uint32_t ball1 = models[0].materials[0].texture;
+    models[0].freeTextures();
+    EXPECT_FALSE(glIsTexture(ball1));
+    EXPECT_EQ(countTextureNames(), before + 2);
+    models[1].freeTextures();
+    models[2].freeTextures();
+    EXPECT_EQ(countTextureNames(), before);
+    EXPECT_TRUE(shared.byFile.empty());
+}
+
+TEST_F(Gl, TexturePassUploadsAFileTheManifestNamesManyTimesOnce)
+{
+    // Every menu button takes the play button's model and its mask.
+    folder.write("data/Button_Play.ms3d", ms3d::writeFile(square(1, "Button_Play.bmp", "Button_Play_Mask.bmp")));
+    folder.write("data/Ball.ms3d", ms3d::writeFile(square(1, "ball0000.bmp", "")));
+    writePicture("Button_Play_Mask.bmp", solid(2, 2, {0, 0, 0}));
+    writePicture("ball0000.bmp", solid(2, 2, {9, 9, 9}));
+    auto assets = std::make_unique<Assets>();
+    int16_t ballChoice = 0;
+    loadAssetModels(*assets, ballChoice, nullptr, folder.path());
+    const int before = countTextureNames();
+    loadAllTextures(*assets, folder.path());
+    EXPECT_EQ(countTextureNames(), before + 2); // the mask and the one ball design
+    EXPECT_EQ(assets->quitButtonModel.materials[0].alphaTexture, assets->playButtonModel.materials[0].alphaTexture);
+    EXPECT_EQ(assets->ballModel.materials[0].texture, assets->ballModels[0].materials[0].texture);
+}
+
+TEST_F(Gl, GreyPicturesAreKeptAsLuminanceAndDrawTheSameGrey)
+{
+    // One pixel off grey (a colour picture that is nearly grey) keeps it RGB.
+    Picture nearlyGrey = solid(4, 4, {128, 128, 128});
+    nearlyGrey.pixels[15] = {128, 129, 128};
+    writePicture("grey.bmp", solid(4, 4, {128, 128, 128}));
+    writePicture("nearly.bmp", nearlyGrey);
+    for (const auto& [name, stored] : {std::pair{"grey.bmp", GLint{GL_LUMINANCE8}}, std::pair{"nearly.bmp", GLint{3}}}) {
+        GLuint texture = loadTexture(name, data());
+        GLint format = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+        EXPECT_EQ(format, stored) << name;
+        glDeleteTextures(1, &texture);
+    }
+    Ms3dModel model;
+    ASSERT_EQ(model.loadFromBytes(ms3d::writeFile(square(1, "grey.bmp", ""))), "");
+    model.loadTextures(data());
+    model.draw(DrawMode::Normal);
+    EXPECT_EQ(pixel(32, 32), (Rgb{128, 128, 128}));
     model.freeTextures();
 }
 
