@@ -82,6 +82,9 @@ struct Material {
     std::string textureFilename;
     uint32_t alphaTexture = 0;
     std::string alphaFilename;
+    // The colour with the mask's cover as its alpha, so the mask costs one blended pass
+    // instead of two; 0 where the two pictures do not merge.
+    uint32_t coverTexture = 0;
 };
 
 // One triangle corner as drawn: normal and position in model space.
