@@ -169,6 +169,8 @@ void drawBowlerShadow(const FrameView& view, Assets& assets, Model& bowler)
     }
 }
 
+bool shadowDrawnWithDepth(const FrameView& view) { return view.shadowMode != 2 && view.shadowMode != 3; }
+
 void drawPosedBowler(const FrameView& view, Assets& assets, Model& bowler)
 {
     MatrixScope scope;
@@ -456,15 +458,20 @@ void drawGameScene(const FrameView& view, Assets& assets, RendererState& own, Fr
     glRotatef(view.cameraPitch, 1, 0, 0);
     const SceneOffset offset = sceneOffset(view.cameraY, view.cameraZ, view.throwPhase);
     glTranslatef(0, offset.y, offset.z);
+    Model* bowler = bowlerToDraw(view, assets, results);
+    const bool faded = view.bowlerAlpha < 1;
+    // The bowler, the nearest and largest of the opaque models, goes first, so the
+    // depth test throws away the lane behind him before it is shaded. Not with a
+    // masked shadow: that is blended without depth and must lie on the lane under him.
+    const bool bowlerFirst = bowler != nullptr && !faded && shadowDrawnWithDepth(view);
+    if (bowlerFirst) drawPosedBowler(view, assets, *bowler);
     drawPins(view, assets, own);
     if (view.showCollisionSpheres == 1) drawCollisionSpheres(assets, own);
     drawPinShadows(assets, own);
     drawPinsetterAndSweeper(view, assets);
     drawBowlerEnd(view, assets);
     drawLanes(view, assets);
-    Model* bowler = bowlerToDraw(view, assets, results);
-    const bool faded = view.bowlerAlpha < 1;
-    if (bowler != nullptr && !faded) drawPosedBowler(view, assets, *bowler);
+    if (bowler != nullptr && !faded && !bowlerFirst) drawPosedBowler(view, assets, *bowler);
     drawRollingBall(view, assets);
     drawBoardMarker(view);
     drawAimingAids(view, assets);
