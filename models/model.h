@@ -155,6 +155,16 @@ private:
     // One GL_TRIANGLES batch of one mesh, skinned on the CPU; draw calls it with the
     // animation lock held.
     void drawMesh(int index) const;
+    void emitMesh(int index) const;
+    // A model without joints never changes shape: each mesh is kept in a display list
+    // after its first draw, and the lists are made again when the geometry is replaced.
+    struct MeshLists {
+        std::vector<uint32_t> names;
+        const Vertex* vertices = nullptr;
+        size_t vertexCount = 0;
+        size_t triangleCount = 0;
+    };
+    mutable MeshLists meshLists_;
     void restartLocked();
     void advanceLocked();
 

@@ -205,6 +205,35 @@ void Model::draw(DrawMode mode)
 
 void Model::drawMesh(int index) const
 {
+    if (!joints.empty()) {
+        emitMesh(index);
+        return;
+    }
+    MeshLists& lists = meshLists_;
+    if (lists.vertices != vertices.data() || lists.vertexCount != vertices.size() ||
+        lists.triangleCount != triangles.size() || lists.names.size() != meshes.size()) {
+        for (uint32_t name : lists.names) {
+            if (name != 0) glDeleteLists(name, 1);
+        }
+        lists = {std::vector<uint32_t>(meshes.size(), 0), vertices.data(), vertices.size(), triangles.size()};
+    }
+    uint32_t& name = lists.names[static_cast<size_t>(index)];
+    if (name != 0) {
+        glCallList(name);
+        return;
+    }
+    name = glGenLists(1);
+    if (name == 0) {
+        emitMesh(index);
+        return;
+    }
+    glNewList(name, GL_COMPILE_AND_EXECUTE);
+    emitMesh(index);
+    glEndList();
+}
+
+void Model::emitMesh(int index) const
+{
     glBegin(GL_TRIANGLES);
     for (int32_t t : meshes[index].triangleIndices) {
         // The loader refuses files whose indices leave their arrays; a model edited
