@@ -16,6 +16,7 @@ bool renderFrame(const FrameView& view, Assets& assets, RendererState& own, Fram
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (view.onTitle == 1) {
+        forgetKeptScene(own);
         drawTitleScreen(view, assets);
     } else {
         drawOrReuseGameScene(view, assets, own, results);

@@ -22,6 +22,9 @@ void drawGameScene(const FrameView& view, Assets& assets, RendererState& own, Fr
 // The game scene, or while it repeats the picture kept of it; either way the modelview
 // is left at the scene's eye, where the HUD is placed.
 void drawOrReuseGameScene(const FrameView& view, Assets& assets, RendererState& own, FrameResults& results);
+// A game begins from the title with the ball models dressed anew, which no view field
+// shows: the title lets go of the kept picture.
+void forgetKeptScene(RendererState& own);
 void loadSceneEye(const FrameView& view);
 // From the eye to the lane's frame, where the scene's models are placed.
 void turnToSceneFrame(const FrameView& view);

@@ -164,6 +164,12 @@ void drawSceneCopy(const RendererState& own)
 }
 } // namespace
 
+void forgetKeptScene(RendererState& own)
+{
+    own.lastSceneKey.clear();
+    own.sceneCopied = false;
+}
+
 void drawOrReuseGameScene(const FrameView& view, Assets& assets, RendererState& own, FrameResults& results)
 {
     std::vector<uint8_t> key = sceneKeyOf(view, assets);

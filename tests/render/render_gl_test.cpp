@@ -271,6 +271,13 @@ TEST_F(RenderGl, AKeptStillSceneShowsWhatAFreshDrawShows)
     }
     loadSceneMatrix(view);
     EXPECT_FALSE(is(at(project(34.6, 13.25, 866.5)), kRed));
+
+    // A model dressed anew between two games: the title in between lets the picture go.
+    FrameView title;
+    render(title);
+    assets->laneModel.materials[0].emissive = {0, 0, 1, 1};
+    for (int i = 0; i < 3; ++i) render(view);
+    EXPECT_TRUE(pixels == freshPicture(view));
 }
 
 // The power meter grows along the aim from 20 in front of the ball at the line; in the
