@@ -21,6 +21,7 @@ constexpr int kHeight = 768;
 double millisecondsPerFrame(FrameScenes& scenes, const FrameView& view, GlCanvas& canvas, int frames)
 {
     RendererState own;
+    own.reuseStillScene = false; // the figures are for drawing the scene
     for (int i = 0; i < 10; ++i) { // warm-up
         FrameResults results;
         renderFrame(view, scenes.assets(), own, results);
@@ -70,9 +71,10 @@ int main(int argc, char** argv)
 
     if (!shots.empty()) {
         for (const NamedView& screen : scenes.everyScreen()) {
+            // The third frame of a screen that holds still is drawn from the kept picture.
             RendererState own;
             FrameResults results;
-            renderFrame(screen.view, scenes.assets(), own, results);
+            for (int i = 0; i < 3; ++i) renderFrame(screen.view, scenes.assets(), own, results);
             writePpm(shots + "/" + screen.name + ".ppm", canvas.readPixels());
             canvas.swap();
         }

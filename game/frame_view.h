@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "game/menu_layout.h"
 #include "game/view_states.h"
@@ -177,7 +178,8 @@ struct FrameView {
     int16_t leaveShown = 0;
     LeaveView leave;
 
-    // Game scene.
+    // Game scene. The 3D scene reads only the fields from cameraX to ballBoardX (and the
+    // house size): the renderer keeps its picture while those bytes repeat.
     float cameraX = 10;
     float cameraY = -15;
     float cameraZ = -929;
@@ -293,6 +295,12 @@ struct FrameResults {
 // The renderer's own values that outlive a frame.
 struct RendererState {
     std::array<Pin, 10> pinSnapshot{};
+    // While the 3D scene repeats from one frame to the next, its picture is kept in a
+    // texture and drawn in one quad under the HUD (off for benchmarks that time the scene).
+    bool reuseStillScene = true;
+    std::vector<uint8_t> lastSceneKey;
+    uint32_t sceneCopyTexture = 0;
+    bool sceneCopied = false;
 };
 
 // Under the state lock, before the copy: the frame's own pass of the game logic on the

@@ -83,6 +83,9 @@ struct Material {
     std::string textureFilename;
     uint32_t alphaTexture = 0;
     std::string alphaFilename;
+    // The colour with the mask's cover as its alpha, so the mask costs one blended pass
+    // instead of two; 0 where the two pictures do not merge.
+    uint32_t coverTexture = 0;
 };
 
 // Textures several models hold, by the file each came from: a file is read and
@@ -168,6 +171,16 @@ private:
     // One GL_TRIANGLES batch of one mesh, skinned on the CPU; draw calls it with the
     // animation lock held.
     void drawMesh(int index) const;
+    void emitMesh(int index) const;
+    // A model without joints never changes shape: each mesh is kept in a display list
+    // after its first draw, and the lists are made again when the geometry is replaced.
+    struct MeshLists {
+        std::vector<uint32_t> names;
+        const Vertex* vertices = nullptr;
+        size_t vertexCount = 0;
+        size_t triangleCount = 0;
+    };
+    mutable MeshLists meshLists_;
     void restartLocked();
     void advanceLocked();
 

@@ -4,8 +4,66 @@
 #include "models/texture.h"
 
 #include <GL/gl.h>
+#include <map>
 #include <set>
+#include <utility>
 #include <vector>
+
+namespace {
+struct TexturePixels {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb; // rows packed
+};
+
+TexturePixels readTexture(uint32_t texture)
+{
+    TexturePixels pixels;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &pixels.width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &pixels.height);
+    if (pixels.width <= 0 || pixels.height <= 0) return {};
+    pixels.rgb.resize(static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.height) * 3);
+    GLint alignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels.rgb.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    return pixels;
+}
+
+// The two-pass mask draw is dst * mask + colour. With the colour's alpha 1 - mask, one
+// pass of (ONE, ONE_MINUS_SRC_ALPHA) gives the same sum, for a grey mask the size of
+// its colour picture. Anything else keeps the two passes (0).
+uint32_t mergeCoverTexture(uint32_t colourTexture, uint32_t maskTexture)
+{
+    const TexturePixels colour = readTexture(colourTexture);
+    const TexturePixels mask = readTexture(maskTexture);
+    if (colour.rgb.empty() || colour.width != mask.width || colour.height != mask.height) return 0;
+    std::vector<uint8_t> rgba(colour.rgb.size() / 3 * 4);
+    for (size_t p = 0; p < colour.rgb.size() / 3; ++p) {
+        const uint8_t* m = &mask.rgb[3 * p];
+        if (m[0] != m[1] || m[1] != m[2]) return 0;
+        for (int c = 0; c < 3; ++c) rgba[4 * p + c] = colour.rgb[3 * p + c];
+        rgba[4 * p + 3] = static_cast<uint8_t>(255 - m[0]);
+    }
+    GLuint cover = 0;
+    glGenTextures(1, &cover);
+    glBindTexture(GL_TEXTURE_2D, cover);
+    GLint alignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, colour.width, colour.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteTextures(1, &cover);
+        return 0;
+    }
+    return cover;
+}
+} // namespace
 
 void Model::loadTextures(const std::filesystem::path& dataFolder)
 {
@@ -13,9 +71,15 @@ void Model::loadTextures(const std::filesystem::path& dataFolder)
     auto textureOf = [&](const std::string& name) {
         return name.empty() ? uint32_t{0} : loadTextureOnce(loaded, name, dataFolder, sharedTextures);
     };
+    std::map<std::pair<uint32_t, uint32_t>, uint32_t> covers;
     for (Material& material : materials) {
         material.texture = textureOf(material.textureFilename);
         material.alphaTexture = textureOf(material.alphaFilename);
+        material.coverTexture = 0;
+        if (material.texture == 0 || material.alphaTexture == 0) continue;
+        auto [at, added] = covers.try_emplace({material.texture, material.alphaTexture}, 0);
+        if (added) at->second = mergeCoverTexture(material.texture, material.alphaTexture);
+        material.coverTexture = at->second;
     }
 }
 
@@ -26,7 +90,7 @@ void Model::freeTextures()
 {
     std::set<uint32_t> names;
     for (Material& material : materials) {
-        for (uint32_t* texture : {&material.texture, &material.alphaTexture}) {
+        for (uint32_t* texture : {&material.texture, &material.alphaTexture, &material.coverTexture}) {
             if (*texture != 0) names.insert(*texture);
             *texture = 0;
         }
@@ -42,6 +106,26 @@ void setFrontMaterial(const Material& m)
     glMaterialfv(GL_FRONT, GL_SPECULAR, m.specular.data());
     glMaterialfv(GL_FRONT, GL_EMISSION, m.emissive.data());
     glMaterialf(GL_FRONT, GL_SHININESS, m.shininess);
+}
+
+bool isWhite(const float* rgba) { return rgba[0] == 1 && rgba[1] == 1 && rgba[2] == 1 && rgba[3] == 1; }
+bool isBlack(const std::array<float, 4>& c) { return c[0] == 0 && c[1] == 0 && c[2] == 0; }
+
+// The single pass equals the two only where the mesh's own colour is white and the
+// texture shows through it: the mask pass multiplied by that colour too.
+bool drawsWhiteTextured(const Material& m)
+{
+    if (glIsEnabled(GL_TEXTURE_2D) != GL_TRUE || glIsEnabled(GL_COLOR_MATERIAL) == GL_TRUE) return false;
+    GLint env = 0;
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &env);
+    if (env != GL_MODULATE) return false;
+    if (glIsEnabled(GL_LIGHTING) != GL_TRUE) {
+        GLfloat current[4];
+        glGetFloatv(GL_CURRENT_COLOR, current);
+        return isWhite(current);
+    }
+    const float emissive[4] = {m.emissive[0], m.emissive[1], m.emissive[2], m.diffuse[3]};
+    return isWhite(emissive) && isBlack(m.ambient) && isBlack(m.diffuse) && isBlack(m.specular);
 }
 
 void setFrontMaterialBlack()
@@ -76,7 +160,18 @@ void Model::draw(DrawMode mode)
         } else {
             const Material& material = materials[materialIndex];
             setFrontMaterial(material);
-            if (material.alphaTexture != 0) {
+            if (material.coverTexture != 0 && drawsWhiteTextured(material)) {
+                // As the two passes below leave it: blend func, texture and depth test.
+                glDisable(GL_DEPTH_TEST);
+                glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                glEnable(GL_BLEND);
+                glBindTexture(GL_TEXTURE_2D, material.coverTexture);
+                drawMesh(index);
+                glBlendFunc(GL_ONE, GL_ONE);
+                glBindTexture(GL_TEXTURE_2D, material.texture);
+                glDisable(GL_BLEND);
+                glEnable(GL_DEPTH_TEST);
+            } else if (material.alphaTexture != 0) {
                 // The mask (black on the object, white around it) multiplies the
                 // picture, then the colour image is added.
                 glDisable(GL_DEPTH_TEST);
@@ -108,6 +203,35 @@ void Model::draw(DrawMode mode)
 }
 
 void Model::drawMesh(int index) const
+{
+    if (!joints.empty()) {
+        emitMesh(index);
+        return;
+    }
+    MeshLists& lists = meshLists_;
+    if (lists.vertices != vertices.data() || lists.vertexCount != vertices.size() ||
+        lists.triangleCount != triangles.size() || lists.names.size() != meshes.size()) {
+        for (uint32_t name : lists.names) {
+            if (name != 0) glDeleteLists(name, 1);
+        }
+        lists = {std::vector<uint32_t>(meshes.size(), 0), vertices.data(), vertices.size(), triangles.size()};
+    }
+    uint32_t& name = lists.names[static_cast<size_t>(index)];
+    if (name != 0) {
+        glCallList(name);
+        return;
+    }
+    name = glGenLists(1);
+    if (name == 0) {
+        emitMesh(index);
+        return;
+    }
+    glNewList(name, GL_COMPILE_AND_EXECUTE);
+    emitMesh(index);
+    glEndList();
+}
+
+void Model::emitMesh(int index) const
 {
     glBegin(GL_TRIANGLES);
     for (int32_t t : meshes[index].triangleIndices) {

@@ -16,9 +16,10 @@ bool renderFrame(const FrameView& view, Assets& assets, RendererState& own, Fram
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (view.onTitle == 1) {
+        forgetKeptScene(own);
         drawTitleScreen(view, assets);
     } else {
-        drawGameScene(view, assets, own, results);
+        drawOrReuseGameScene(view, assets, own, results);
         // The HUD lies 90 in front of the eye: while the meters run, the lane at the
         // line is nearer than that and would hide the hints.
         glClear(GL_DEPTH_BUFFER_BIT);

@@ -1,4 +1,7 @@
 #pragma once
+#include <vector>
+
+#include "game/frame_view.h"
 
 struct Assets;
 struct FrameView;
@@ -16,6 +19,18 @@ bool renderFrame(const FrameView& view, Assets& assets, RendererState& own, Fram
 
 // The two screens and their parts.
 void drawGameScene(const FrameView& view, Assets& assets, RendererState& own, FrameResults& results);
+// The game scene, or while it repeats the picture kept of it; either way the modelview
+// is left at the scene's eye, where the HUD is placed.
+void drawOrReuseGameScene(const FrameView& view, Assets& assets, RendererState& own, FrameResults& results);
+// A game begins from the title with the ball models dressed anew, which no view field
+// shows: the title lets go of the kept picture.
+void forgetKeptScene(RendererState& own);
+void loadSceneEye(const FrameView& view);
+// From the eye to the lane's frame, where the scene's models are placed.
+void turnToSceneFrame(const FrameView& view);
+// The turning ball return wheels in the lane's frame, those the scene draws: they turn
+// all the time, so a kept picture is redrawn around them.
+std::vector<ScenePoint> returnWheelCentres(const FrameView& view);
 void drawGameHud(const FrameView& view, Assets& assets);
 // The celebration panel over the lane while the view has one.
 void drawCelebration(const FrameView& view, Assets& assets);

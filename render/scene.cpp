@@ -10,6 +10,7 @@
 #include <GL/glu.h>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 constexpr float kLaneSpacing = 132;
@@ -168,6 +169,8 @@ void drawBowlerShadow(const FrameView& view, Assets& assets, Model& bowler)
         break;
     }
 }
+
+bool shadowDrawnWithDepth(const FrameView& view) { return view.shadowMode != 2 && view.shadowMode != 3; }
 
 void drawPosedBowler(const FrameView& view, Assets& assets, Model& bowler)
 {
@@ -447,24 +450,49 @@ void drawNeighbourBallReturn(const FrameView& view, Assets& assets)
     assets.ballReturnWheelModel.draw();
 }
 
-void drawGameScene(const FrameView& view, Assets& assets, RendererState& own, FrameResults& results)
+void loadSceneEye(const FrameView& view)
 {
-    own.pinSnapshot = view.pins;
     glLoadIdentity();
     gluLookAt(view.cameraX, kEyeHeight, kEyeDistance, view.cameraX, kEyeHeight, 0, 0, 1, 0);
-    MatrixScope scene;
+}
+
+void turnToSceneFrame(const FrameView& view)
+{
     glRotatef(view.cameraPitch, 1, 0, 0);
     const SceneOffset offset = sceneOffset(view.cameraY, view.cameraZ, view.throwPhase);
     glTranslatef(0, offset.y, offset.z);
+}
+
+std::vector<ScenePoint> returnWheelCentres(const FrameView& view)
+{
+    if (!nearBowler(view)) return {};
+    std::vector<ScenePoint> centres{{34.6f, 10.75f, 866.5f}};
+    for (int k = 1; k <= view.houseSize; ++k) {
+        for (float side : {-1.0f, 1.0f}) centres.push_back({34.6f + side * kLaneSpacing * static_cast<float>(k), 10.5f, 866.5f});
+    }
+    return centres;
+}
+
+void drawGameScene(const FrameView& view, Assets& assets, RendererState& own, FrameResults& results)
+{
+    own.pinSnapshot = view.pins;
+    loadSceneEye(view);
+    MatrixScope scene;
+    turnToSceneFrame(view);
+    Model* bowler = bowlerToDraw(view, assets, results);
+    const bool faded = view.bowlerAlpha < 1;
+    // The bowler, the nearest and largest of the opaque models, goes first, so the
+    // depth test throws away the lane behind him before it is shaded. Not with a
+    // masked shadow: that is blended without depth and must lie on the lane under him.
+    const bool bowlerFirst = bowler != nullptr && !faded && shadowDrawnWithDepth(view);
+    if (bowlerFirst) drawPosedBowler(view, assets, *bowler);
     drawPins(view, assets, own);
     if (view.showCollisionSpheres == 1) drawCollisionSpheres(assets, own);
     drawPinShadows(assets, own);
     drawPinsetterAndSweeper(view, assets);
     drawBowlerEnd(view, assets);
     drawLanes(view, assets);
-    Model* bowler = bowlerToDraw(view, assets, results);
-    const bool faded = view.bowlerAlpha < 1;
-    if (bowler != nullptr && !faded) drawPosedBowler(view, assets, *bowler);
+    if (bowler != nullptr && !faded && !bowlerFirst) drawPosedBowler(view, assets, *bowler);
     drawRollingBall(view, assets);
     drawBoardMarker(view);
     drawAimingAids(view, assets);

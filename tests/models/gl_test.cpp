@@ -290,6 +290,35 @@ TEST_F(Gl, MaskKeepsTheBackgroundWhereItIsWhite)
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
 }
 
+// A quarter mask gives background * mask + colour, whether the pictures merge into one
+// pass (same size, grey mask) or keep the two passes (a mask of another size).
+TEST_F(Gl, GreyMaskAddsTheColourToPartOfTheBackgroundInOneOrTwoPasses)
+{
+    struct Case {
+        int maskSide;
+        bool merged;
+    };
+    for (const Case& c : {Case{16, true}, Case{8, false}}) {
+        SCOPED_TRACE(c.maskSide);
+        writePicture("Half.bmp", solid(16, 16, {60, 0, 0}));
+        writePicture("Half_Mask.bmp", solid(c.maskSide, c.maskSide, {64, 64, 64}));
+        Ms3dModel model;
+        ASSERT_EQ(model.loadFromBytes(ms3d::writeFile(square(1, "Half.bmp", "Half_Mask.bmp"))), "");
+        model.loadTextures(data());
+        EXPECT_EQ(model.materials[0].coverTexture != 0, c.merged);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_TEXTURE_2D);
+        model.draw(DrawMode::Normal);
+        const Rgb seen = pixel(32, 32);
+        EXPECT_NEAR(seen[0], 60, 1);
+        EXPECT_NEAR(seen[1], 32, 1);
+        EXPECT_EQ(seen[2], 0);
+        EXPECT_FALSE(glIsEnabled(GL_BLEND));
+        EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+        model.freeTextures();
+    }
+}
+
 TEST_F(Gl, ReplaceFreeAndReloadTextures)
 {
     writePicture("Button_Play.bmp", solid(2, 2, {255, 0, 0}));
@@ -318,7 +347,8 @@ TEST_F(Gl, ReplaceFreeAndReloadTextures)
 TEST_F(Gl, MaterialsNamingOneFileShareOneTextureFreedOnce)
 {
     // 300 materials of one model, as a 110 KB file can hold: the picture and the mask
-    // are each read and uploaded once, whatever the spelling of their names.
+    // are each read and uploaded once, whatever the spelling of their names, and
+    // merged into one cover texture once.
     writePicture("Wood.bmp", solid(16, 16, {255, 0, 0}));
     writePicture("Wood_Mask.bmp", solid(16, 16, {0, 0, 0}));
     ms3d::FileModel file = square(1, "Wood.bmp", "Wood_Mask.bmp");
@@ -331,7 +361,7 @@ TEST_F(Gl, MaterialsNamingOneFileShareOneTextureFreedOnce)
     ASSERT_EQ(model.loadFromBytes(ms3d::writeFile(file)), "");
     const int before = countTextureNames();
     model.loadTextures(data());
-    EXPECT_EQ(countTextureNames(), before + 2);
+    EXPECT_EQ(countTextureNames(), before + 3);
     for (const Material& material : model.materials) {
         EXPECT_EQ(material.texture, model.materials[0].texture);
         EXPECT_EQ(material.alphaTexture, model.materials[0].alphaTexture);
@@ -349,7 +379,7 @@ TEST_F(Gl, MaterialsNamingOneFileShareOneTextureFreedOnce)
     EXPECT_EQ(countTextureNames(), before);
     EXPECT_FALSE(glIsTexture(picture));
     model.loadTextures(data());
-    EXPECT_EQ(countTextureNames(), before + 2);
+    EXPECT_EQ(countTextureNames(), before + 3);
     model.freeTextures();
 }
 

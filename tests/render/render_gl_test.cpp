@@ -232,6 +232,54 @@ TEST_F(RenderGl, HouseSizePlacesLanesAndWalls)
     }
 }
 
+// A scene that repeats is drawn from the picture kept of it, and only while it repeats:
+// a moved camera and a turned ball return wheel (which the kept picture is redrawn
+// around) show exactly what a first frame of the new view shows.
+TEST_F(RenderGl, AKeptStillSceneShowsWhatAFreshDrawShows)
+{
+    makeFloor(assets->laneModel, -60, 0, 60, 1000, kGrey);
+    makeUpright(assets->ballReturnWheelModel, -3, -3, 3, 3, kRed);
+    auto freshPicture = [&](const FrameView& view) {
+        RendererState fresh;
+        FrameResults ignored;
+        renderFrame(view, *assets, fresh, ignored);
+        return canvas().readPixels();
+    };
+    FrameView view = gameView();
+    const std::vector<uint8_t> first = freshPicture(view);
+    for (int i = 0; i < 3; ++i) render(view);
+    EXPECT_TRUE(pixels == first) << "the kept picture differs from the drawn one";
+    loadSceneMatrix(view);
+    const std::array<int, 2> aboveWheelCentre = project(34.6, 13.25, 866.5);
+    EXPECT_TRUE(is(at(aboveWheelCentre), kRed));
+
+    struct Change {
+        const char* what;
+        void (*apply)(FrameView&);
+    };
+    const Change changes[] = {
+        {"the wheel laid flat", [](FrameView& v) { v.returnWheelAngle = 90; }},
+        {"the camera moved", [](FrameView& v) { v.cameraX = 14; }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.apply(view);
+        render(view);
+        EXPECT_TRUE(pixels == freshPicture(view));
+        for (int i = 0; i < 3; ++i) render(view);
+        EXPECT_TRUE(pixels == freshPicture(view));
+    }
+    loadSceneMatrix(view);
+    EXPECT_FALSE(is(at(project(34.6, 13.25, 866.5)), kRed));
+
+    // A model dressed anew between two games: the title in between lets the picture go.
+    FrameView title;
+    render(title);
+    assets->laneModel.materials[0].emissive = {0, 0, 1, 1};
+    for (int i = 0; i < 3; ++i) render(view);
+    EXPECT_TRUE(pixels == freshPicture(view));
+}
+
 // The power meter grows along the aim from 20 in front of the ball at the line; in the
 // spin phase the arrow bends by a third of the spin at each of its three joints.
 TEST_F(RenderGl, PowerMeterAndBentSpinArrow)
