@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <utility>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -98,6 +99,9 @@ struct SharedTexture {
 };
 struct SharedTextures {
     std::map<std::filesystem::path, SharedTexture> byFile;
+    // The one-pass textures merged from a colour and its mask, by those two textures:
+    // a holder of one holds both of its pictures, so the key outlives it.
+    std::map<std::pair<uint32_t, uint32_t>, SharedTexture> covers;
 };
 
 // One triangle corner as drawn: normal and position in model space.

@@ -23,12 +23,23 @@ TexturePixels readTexture(uint32_t texture)
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &pixels.width);
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &pixels.height);
     if (pixels.width <= 0 || pixels.height <= 0) return {};
-    pixels.rgb.resize(static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.height) * 3);
+    // Grey pictures are kept as luminance, which reads back as RGB with only red set:
+    // read the grey and spread it over the three.
+    GLint luminanceBits = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_LUMINANCE_SIZE, &luminanceBits);
+    const size_t count = static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.height);
+    std::vector<uint8_t> read(luminanceBits > 0 ? count : count * 3);
     GLint alignment = 4;
     glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels.rgb.data());
+    glGetTexImage(GL_TEXTURE_2D, 0, luminanceBits > 0 ? GL_LUMINANCE : GL_RGB, GL_UNSIGNED_BYTE, read.data());
     glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    if (luminanceBits == 0) {
+        pixels.rgb = std::move(read);
+        return pixels;
+    }
+    pixels.rgb.resize(count * 3);
+    for (size_t p = 0; p < count; ++p) pixels.rgb[3 * p] = pixels.rgb[3 * p + 1] = pixels.rgb[3 * p + 2] = read[p];
     return pixels;
 }
 
@@ -63,6 +74,15 @@ uint32_t mergeCoverTexture(uint32_t colourTexture, uint32_t maskTexture)
     }
     return cover;
 }
+// Merged once for all the models sharing their textures, as the pictures are.
+uint32_t coverOf(const std::pair<uint32_t, uint32_t>& pictures, SharedTextures* shared)
+{
+    if (shared == nullptr) return mergeCoverTexture(pictures.first, pictures.second);
+    auto [entry, isNew] = shared->covers.try_emplace(pictures);
+    if (isNew) entry->second.texture = mergeCoverTexture(pictures.first, pictures.second);
+    if (entry->second.texture != 0) ++entry->second.holders;
+    return entry->second.texture;
+}
 } // namespace
 
 void Model::loadTextures(const std::filesystem::path& dataFolder)
@@ -77,8 +97,9 @@ void Model::loadTextures(const std::filesystem::path& dataFolder)
         material.alphaTexture = textureOf(material.alphaFilename);
         material.coverTexture = 0;
         if (material.texture == 0 || material.alphaTexture == 0) continue;
-        auto [at, added] = covers.try_emplace({material.texture, material.alphaTexture}, 0);
-        if (added) at->second = mergeCoverTexture(material.texture, material.alphaTexture);
+        const std::pair<uint32_t, uint32_t> pictures{material.texture, material.alphaTexture};
+        auto [at, added] = covers.try_emplace(pictures, 0);
+        if (added) at->second = coverOf(pictures, sharedTextures);
         material.coverTexture = at->second;
     }
 }

@@ -267,14 +267,22 @@ uint32_t holdSharedTexture(SharedTextures& shared, const fs::path& path)
 }
 
 // Refused files (0) are never let go of: they stay refused and are not read again.
-bool letGoOfSharedTexture(SharedTextures& shared, uint32_t texture)
+template <typename Map>
+std::optional<bool> letGoIn(Map& textures, uint32_t texture)
 {
-    for (auto entry = shared.byFile.begin(); entry != shared.byFile.end(); ++entry) {
+    for (auto entry = textures.begin(); entry != textures.end(); ++entry) {
         if (entry->second.texture != texture) continue;
         if (--entry->second.holders > 0) return false;
-        shared.byFile.erase(entry);
+        textures.erase(entry);
         return true;
     }
+    return std::nullopt;
+}
+
+bool letGoOfSharedTexture(SharedTextures& shared, uint32_t texture)
+{
+    if (std::optional<bool> last = letGoIn(shared.byFile, texture)) return *last;
+    if (std::optional<bool> last = letGoIn(shared.covers, texture)) return *last;
     return true; // not from there: this model's own
 }
 } // namespace

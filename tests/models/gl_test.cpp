@@ -399,25 +399,32 @@ TEST_F(Gl, ModelsSharingTexturesUploadEachFileOnceUntilTheLastLetsGo)
         models[i].sharedTextures = &shared;
         models[i].loadTextures(data());
     }
-    EXPECT_EQ(countTextureNames(), before + 3);
+    // The three pictures, and one merged one-pass texture for each picture and mask.
+    EXPECT_EQ(countTextureNames(), before + 3 + 2);
     EXPECT_EQ(models[0].materials[0].texture, models[1].materials[0].texture);
     EXPECT_EQ(models[0].materials[0].alphaTexture, models[2].materials[0].alphaTexture);
+    EXPECT_NE(models[0].materials[0].coverTexture, 0u);
+    EXPECT_EQ(models[0].materials[0].coverTexture, models[1].materials[0].coverTexture);
 
     models[1].replaceTexture("Ball1.bmp", "Ball2.bmp");
     models[1].freeTextures();
     models[1].loadTextures(data());
-    EXPECT_EQ(countTextureNames(), before + 3);
+    EXPECT_EQ(countTextureNames(), before + 3 + 2);
     EXPECT_EQ(models[1].materials[0].texture, models[2].materials[0].texture);
+    EXPECT_EQ(models[1].materials[0].coverTexture, models[2].materials[0].coverTexture);
     EXPECT_EQ(texels(models[0].materials[0].texture)[0], 255); // still Ball1's
 
     const uint32_t ball1 = models[0].materials[0].texture;
+    const uint32_t ball1Cover = models[0].materials[0].coverTexture;
     models[0].freeTextures();
     EXPECT_FALSE(glIsTexture(ball1));
-    EXPECT_EQ(countTextureNames(), before + 2);
+    EXPECT_FALSE(glIsTexture(ball1Cover));
+    EXPECT_EQ(countTextureNames(), before + 2 + 1);
     models[1].freeTextures();
     models[2].freeTextures();
     EXPECT_EQ(countTextureNames(), before);
     EXPECT_TRUE(shared.byFile.empty());
+    EXPECT_TRUE(shared.covers.empty());
 }
 
 TEST_F(Gl, TexturePassUploadsAFileTheManifestNamesManyTimesOnce)
