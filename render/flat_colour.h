@@ -12,6 +12,18 @@ inline constexpr Colour kPanelGold{0.941f, 0.635f, 0.118f, 1.0f};
 
 inline void colour(const Colour& c) { glColor4f(c.r, c.g, c.b, c.a); }
 
+// A rectangle from corner (x0, y0) to (x1, y1) in one flat colour.
+inline void fillRect(float x0, float y0, float x1, float y1, const Colour& c)
+{
+    colour(c);
+    glBegin(GL_QUADS);
+    glVertex3f(x0, y0, 0);
+    glVertex3f(x1, y0, 0);
+    glVertex3f(x1, y1, 0);
+    glVertex3f(x0, y1, 0);
+    glEnd();
+}
+
 // No light, no texture, no depth, blended, for as long as it lives.
 struct FlatColourScope {
     FlatColourScope()

@@ -184,16 +184,6 @@ void drawHint(const FrameView& view, Assets& assets)
         break;
     }
 }
-void box(float x0, float y0, float x1, float y1, const Colour& c)
-{
-    colour(c);
-    glBegin(GL_QUADS);
-    glVertex3f(x0, y0, 0);
-    glVertex3f(x1, y0, 0);
-    glVertex3f(x1, y1, 0);
-    glVertex3f(x0, y1, 0);
-    glEnd();
-}
 
 void triangle(float x0, float y0, float x1, float y1, float x2, float y2, const Colour& c)
 {
@@ -212,8 +202,8 @@ constexpr float kEdge = 0.3f;
 
 void panel(float x0, float y0, float x1, float y1)
 {
-    box(x0 - kEdge, y0 - kEdge, x1 + kEdge, y1 + kEdge, kGaugeEdge);
-    box(x0, y0, x1, y1, kPanelInk);
+    fillRect(x0 - kEdge, y0 - kEdge, x1 + kEdge, y1 + kEdge, kGaugeEdge);
+    fillRect(x0, y0, x1, y1, kPanelInk);
 }
 
 // The board ruler under the lane while lining up: the 39 boards from the right-hand
@@ -244,10 +234,10 @@ void drawBoardRuler(const FrameView& view, Assets& assets)
         for (int board = 1; board <= kLaneBoards; ++board) {
             const float x = rulerBoardX(view, board);
             const bool arrow = board % 5 == 0 && board < kLaneBoards;
-            box(x - 0.5f, kRulerBottom, x + 0.5f, kRulerTop, arrow ? kPanelGold : kMaple);
+            fillRect(x - 0.5f, kRulerBottom, x + 0.5f, kRulerTop, arrow ? kPanelGold : kMaple);
         }
-        box(ballX - 0.75f, kRulerBottom - 0.4f, ballX + 0.75f, kRulerTop + 0.4f, kGaugeEdge);
-        box(ballX - 0.55f, kRulerBottom - 0.2f, ballX + 0.55f, kRulerTop + 0.2f, {1, 1, 1, 1});
+        fillRect(ballX - 0.75f, kRulerBottom - 0.4f, ballX + 0.75f, kRulerTop + 0.4f, kGaugeEdge);
+        fillRect(ballX - 0.55f, kRulerBottom - 0.2f, ballX + 0.55f, kRulerTop + 0.2f, {1, 1, 1, 1});
         const float pointerTop = kRulerTop + 1.85f;
         triangle(ballX, kRulerTop + 0.55f, ballX - 0.9f, pointerTop, ballX + 0.9f, pointerTop, kPanelGold);
     }
@@ -276,7 +266,7 @@ void drawPowerGauge(const FrameView& view, Assets& assets)
     {
         FlatColourScope flat;
         panel(left - 0.8f, bottom - 0.8f, right + 0.8f, top + 3.0f);
-        box(left, bottom, right, top, kTrack);
+        fillRect(left, bottom, right, top, kTrack);
         glBegin(GL_QUADS);
         colour(kPowerLow);
         glVertex3f(left, bottom, 0);
@@ -285,7 +275,7 @@ void drawPowerGauge(const FrameView& view, Assets& assets)
         glVertex3f(right, fillTop, 0);
         glVertex3f(left, fillTop, 0);
         glEnd();
-        box(left - 0.4f, fillTop - 0.2f, right + 0.4f, fillTop + 0.2f, {1, 1, 1, 1});
+        fillRect(left - 0.4f, fillTop - 0.2f, right + 0.4f, fillTop + 0.2f, {1, 1, 1, 1});
     }
     drawText(assets, "POWER", left + 0.5f * (right - left) - 0.5f * textWidth("POWER", kLabelHeight), top + 2.3f,
              kLabelHeight);
@@ -299,10 +289,10 @@ void drawSpinGauge(const FrameView& view, Assets& assets)
     {
         FlatColourScope flat;
         panel(left - 0.8f, bottom - 0.8f, right + 0.8f, top + 3.1f);
-        box(left, bottom, right, top, kTrack);
-        box(std::min(zero, at), bottom, std::max(zero, at), top, kSpinBlue);
-        box(zero - 0.12f, bottom - 0.4f, zero + 0.12f, top + 0.4f, kMaple);
-        box(at - 0.35f, bottom - 0.5f, at + 0.35f, top + 0.5f, {1, 1, 1, 1});
+        fillRect(left, bottom, right, top, kTrack);
+        fillRect(std::min(zero, at), bottom, std::max(zero, at), top, kSpinBlue);
+        fillRect(zero - 0.12f, bottom - 0.4f, zero + 0.12f, top + 0.4f, kMaple);
+        fillRect(at - 0.35f, bottom - 0.5f, at + 0.35f, top + 0.5f, {1, 1, 1, 1});
     }
     drawText(assets, "SPIN", left, top + 2.4f, kLabelHeight);
 }

@@ -23,17 +23,6 @@ constexpr float kLabelX = 0.3f, kValueRight = 7.4f;
 constexpr float kChartLeft = 8.9f, kChartRight = 13.0f, kChartTop = 2.9f, kChartBottom = -2.9f;
 constexpr float kHighestTotal = 300;
 
-void fillRect(float x0, float y0, float x1, float y1, const Colour& c)
-{
-    colour(c);
-    glBegin(GL_QUADS);
-    glVertex3f(x0, y0, 0);
-    glVertex3f(x1, y0, 0);
-    glVertex3f(x1, y1, 0);
-    glVertex3f(x0, y1, 0);
-    glEnd();
-}
-
 void outlineRect(float x0, float y0, float x1, float y1, const Colour& c, float width)
 {
     colour(c);
