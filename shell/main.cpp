@@ -15,6 +15,7 @@
 #include "game/user_files.h"
 #include "physics/lane.h"
 #include "render/asset_textures.h"
+#include "shell/command_line.h"
 #include "shell/frame_cycle.h"
 #include "shell/game_tick.h"
 #include "shell/message_box.h"
@@ -23,11 +24,14 @@
 #include "shell/window.h"
 
 #include <SDL.h>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
+#include <string>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -47,9 +51,6 @@ struct Shared {
     GameState state;
 };
 
-// stats.dat lives where highscor.dat does: the program's folder, the working one.
-const fs::path kStatisticsFolder = ".";
-
 // The record to write when a finished game changed it, taken under the lock so the
 // write itself happens outside it.
 std::optional<Statistics> takeUnsavedStatistics(GameState& state)
@@ -59,12 +60,13 @@ std::optional<Statistics> takeUnsavedStatistics(GameState& state)
     return state.statistics.record;
 }
 
-void runMainLoop(Shared& shared, Assets& assets, Audio& audio, TickThread& tick)
+void runMainLoop(Shared& shared, Assets& assets, Audio& audio, TickThread& tick, const fs::path& savesFolder)
 {
     RendererState own;
     auto view = std::make_unique<FrameView>();
     for (;;) {
         bool active = true;
+        bool inPlay = false;
         std::optional<Statistics> unsaved;
         {
             std::lock_guard guard(shared.lock);
@@ -74,10 +76,12 @@ void runMainLoop(Shared& shared, Assets& assets, Audio& audio, TickThread& tick)
             if (events.quit) shared.state.session.quitRequested = 1;
             applyHouseSizeKey(shared.state.input, shared.state.session, shared.state.options);
             active = shared.state.input.windowActive != 0;
+            inPlay = shared.state.delivery.onTitle == 0;
             if (shared.state.session.quitRequested) break;
             unsaved = takeUnsavedStatistics(shared.state);
         }
-        if (unsaved) saveStatistics(kStatisticsFolder, *unsaved);
+        holdMouseWhileInPlay(inPlay);
+        if (unsaved) saveStatistics(savesFolder, *unsaved);
         if (active) drawLockedFrame(shared.lock, shared.state, assets, audio, own, *view);
         presentFrame();
         tick.framePresented();
@@ -85,16 +89,31 @@ void runMainLoop(Shared& shared, Assets& assets, Audio& audio, TickThread& tick)
 }
 } // namespace
 
-int main(int, char**)
+int main(int argc, char** argv)
 {
+    const CommandLine line = parseCommandLine(std::span<char* const>(argv, static_cast<size_t>(argc)));
+    if (std::optional<int> answered = answerCommandLine(line, stdout, stderr)) return *answered;
+
     const fs::path folder = programFolder();
-    if (::chdir(folder.c_str()) != 0) return 1;
+    const GameFolders folders = gameFoldersFor(folder);
+    // The data is read by spellings relative to the working folder (data/Ball.ms3d); the
+    // player's files are named by their full paths.
+    if (::chdir(folders.data.c_str()) != 0) return 1;
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_Init(0);
+    const std::string unmade = makeUserFolders(folders);
+    if (!unmade.empty()) {
+        std::fprintf(stderr, "kegrush: %s\n", unmade.c_str());
+        showMessageBox("Kegrush", unmade + " The game runs without keeping scores or settings.");
+    }
 
     auto shared = std::make_unique<Shared>();
     GameState& state = shared->state;
-    loadUserOptions(pathForSpelling(kUserOptionsFile), state.options);
+    state.session.savesFolder = folders.saves;
+    const fs::path optionsFile = pathForSpelling(kUserOptionsFile, folders.config);
+    const fs::path playersFile = pathForSpelling(kPlayersFile, folders.config);
+    const fs::path highScoreFile = pathForSpelling(kHighScoreFile, folders.saves);
+    loadUserOptions(optionsFile, state.options);
 
     // The game always shows a chosen ball; without any ball design it cannot run. Asked
     // first, so a missing data folder gives this one box, not one per model.
@@ -106,9 +125,9 @@ int main(int, char**)
         return 1;
     }
     ensureBowlerAnimations(*assets);
-    loadPlayers(pathForSpelling(kPlayersFile), state.players, assets->ballCount);
+    loadPlayers(playersFile, state.players, assets->ballCount);
 
-    OpenedDisplay display = openDisplay("Kegrush", folder / "config");
+    OpenedDisplay display = openDisplay("Kegrush", folder / "config", folders.config, line.windowMode);
     if (!display.windowCreated) {
         SDL_Quit();
         return 1;
@@ -117,8 +136,8 @@ int main(int, char**)
     seedRandom(state.random, static_cast<uint32_t>(std::time(nullptr)));
 
     scanMusicFolder(state.music);
-    loadHighScores(pathForSpelling(kHighScoreFile), state.highScores);
-    state.statistics.record = loadStatistics(kStatisticsFolder);
+    loadHighScores(highScoreFile, state.highScores);
+    state.statistics.record = loadStatistics(folders.saves);
     std::unique_ptr<Audio> audio = startAudio(display.settings.soundEnabled == 1);
     loadStartupSounds(*audio, state.music);
 
@@ -137,14 +156,14 @@ int main(int, char**)
         return runGameTick(shared->state, *assets, *audio, skipAudio);
     });
 
-    runMainLoop(*shared, *assets, *audio, tick);
+    runMainLoop(*shared, *assets, *audio, tick, folders.saves);
 
     {
         std::lock_guard guard(shared->lock);
-        saveHighScores(pathForSpelling(kHighScoreFile), state.highScores);
-        saveUserOptions(pathForSpelling(kUserOptionsFile), state.options);
-        savePlayers(pathForSpelling(kPlayersFile), state.players);
-        if (std::optional<Statistics> unsaved = takeUnsavedStatistics(state)) saveStatistics(kStatisticsFolder, *unsaved);
+        saveHighScores(highScoreFile, state.highScores);
+        saveUserOptions(optionsFile, state.options);
+        savePlayers(playersFile, state.players);
+        if (std::optional<Statistics> unsaved = takeUnsavedStatistics(state)) saveStatistics(folders.saves, *unsaved);
     }
     tick.stop();
     audio.reset();
