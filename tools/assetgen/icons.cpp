@@ -30,7 +30,7 @@ Rgba over(Rgba below, Rgba colour, float cover)
 // The pin's half-width at height y on a unit grid (0 top, 1 bottom): head, neck, belly.
 float pinHalfWidth(float y)
 {
-    if (y < 0.03f || y > 0.97f) return 0;
+    if (y < 0.015f || y > 0.97f) return 0;
     const float head = 0.11f * std::sqrt(std::max(0.0f, 1 - std::pow((y - 0.14f) / 0.12f, 2.0f)));
     const float neck = 0.065f;
     const float belly = 0.2f * std::sqrt(std::max(0.0f, 1 - std::pow((y - 0.62f) / 0.36f, 2.0f)));
@@ -43,9 +43,14 @@ Rgba iconAt(float x, float y)
 {
     Rgba colour;
     const float pinAxis = 0.66f;
-    if (std::abs(x - pinAxis) < pinHalfWidth(y)) {
+    const float fromAxis = std::abs(x - pinAxis);
+    const float halfWidth = pinHalfWidth(y);
+    if (fromAxis < halfWidth) {
+        // A grey rim keeps the white pin visible on a light desktop.
+        const bool rim = fromAxis > halfWidth - 0.018f || pinHalfWidth(y - 0.018f) == 0;
         const bool stripe = (y > 0.27f && y < 0.31f) || (y > 0.34f && y < 0.38f);
-        colour = over(colour, stripe ? Rgba{0.8f, 0.1f, 0.12f, 1} : Rgba{0.98f, 0.97f, 0.94f, 1}, 1);
+        const Rgba paint = rim ? Rgba{0.45f, 0.45f, 0.5f, 1} : stripe ? Rgba{0.8f, 0.1f, 0.12f, 1} : Rgba{0.98f, 0.97f, 0.94f, 1};
+        colour = over(colour, paint, 1);
     }
     const float ballX = 0.34f, ballY = 0.64f, ballRadius = 0.3f;
     const float distance = std::hypot(x - ballX, y - ballY);
