@@ -135,7 +135,7 @@ int main(int argc, char** argv)
     clearMouseButtons(state.input);
     seedRandom(state.random, static_cast<uint32_t>(std::time(nullptr)));
 
-    scanMusicFolder(state.music);
+    scanMusicFolder(state.music, ".", folders.userTunes);
     loadHighScores(highScoreFile, state.highScores);
     state.statistics.record = loadStatistics(folders.saves);
     std::unique_ptr<Audio> audio = startAudio(display.settings.soundEnabled == 1);
