@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <SDL.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -111,7 +112,7 @@ Opened openWindowAndContext(const std::string& title, const SDL_DisplayMode& mod
         reportWindowFailure("creating the window");
         return Opened::No;
     }
-    SDL_SetWindowDisplayMode(window.mainWindow, &mode);
+    if (windowMode == WindowMode::FullScreen) SDL_SetWindowDisplayMode(window.mainWindow, &mode);
     window.renderingContext = SDL_GL_CreateContext(window.mainWindow);
     if (!window.renderingContext || SDL_GL_MakeCurrent(window.mainWindow, window.renderingContext) != 0) {
         reportWindowFailure("creating the OpenGL context");
@@ -131,6 +132,18 @@ Opened openWindowAndContext(const std::string& title, const SDL_DisplayMode& mod
 // A display that truly lacks such a visual fails every time.
 constexpr int kDisplayAttempts = 3;
 
+// A window of the requested size, shrunk to the desktop's usable area with its shape
+// kept; the display mode stays the one full screen would use, for Alt+Enter.
+SDL_DisplayMode windowedSize(SDL_DisplayMode mode, int width, int height)
+{
+    SDL_Rect usable{0, 0, width, height};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    const double scale = std::min({1.0, double(usable.w) / width, double(usable.h) / height});
+    mode.w = std::max(1, int(width * scale));
+    mode.h = std::max(1, int(height * scale));
+    return mode;
+}
+
 Opened openDisplayAndWindow(const std::string& title, int width, int height, int bits, int refresh,
                             WindowMode windowMode, SDL_DisplayMode& mode)
 {
@@ -140,7 +153,8 @@ Opened openDisplayAndWindow(const std::string& title, int width, int height, int
     }
     mode = chooseDisplayMode(width, height, bits, refresh);
     setContextAttributes(bits);
-    Opened opened = openWindowAndContext(title, mode, windowMode);
+    Opened opened = openWindowAndContext(title, windowMode == WindowMode::Windowed ? windowedSize(mode, width, height) : mode,
+                                         windowMode);
     if (opened != Opened::Yes) destroyGameWindow();
     return opened;
 }
@@ -181,8 +195,10 @@ bool createGameWindow(const std::string& title, int width, int height, int bits,
     if (opened != Opened::Yes) return false;
     window.fullScreen = windowMode == WindowMode::FullScreen;
     window.mouseHeld = true;
-    window.pictureWidth = mode.w;
-    window.pictureHeight = mode.h;
+    // Full screen, the picture fills the mode it got, as it always has; in a window it
+    // keeps the shape that was asked for.
+    window.pictureWidth = windowMode == WindowMode::Windowed ? width : mode.w;
+    window.pictureHeight = windowMode == WindowMode::Windowed ? height : mode.h;
     SDL_ShowWindow(window.mainWindow);
     SDL_RaiseWindow(window.mainWindow);
     // The game draws its own cursor and reads relative motion in place of warping
