@@ -37,6 +37,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+constexpr char kNothingSavedCaption[] = "Kegrush: nothing is saved";
+
 fs::path programFolder()
 {
     std::error_code error;
@@ -104,7 +106,7 @@ int main(int argc, char** argv)
     const std::string unmade = makeUserFolders(folders);
     if (!unmade.empty()) {
         std::fprintf(stderr, "kegrush: %s\n", unmade.c_str());
-        showMessageBox("Kegrush", unmade + " The game runs without keeping scores or settings.");
+        showMessageBox(kNothingSavedCaption, unmade + " The game runs without keeping scores or settings.");
     }
 
     auto shared = std::make_unique<Shared>();

@@ -162,6 +162,23 @@ class InstalledGame(unittest.TestCase):
         self.assertTrue(os.path.isfile(os.path.join(config, "user.cfg")))
         self.assertTrue(os.path.isfile(os.path.join(self.home, ".local/share/kegrush/highscor.dat")))
 
+    def test_a_user_folder_that_cannot_be_made_is_said_and_the_game_still_runs(self):
+        import gamekit
+        blocked = os.path.join(self.root, "blocked")
+        with open(blocked, "w") as f:
+            f.write("a file where the config folder should go")
+        self.game = self.start({"XDG_CONFIG_HOME": blocked, "XDG_DATA_HOME": os.path.join(self.root, "data")})
+        self.assertIsNotNone(gamekit.find_window_in_tree("Kegrush: nothing is saved"), "no box saying so")
+        self.assertTrue(gamekit.dismiss_message_box("Kegrush: nothing is saved"))
+        window = gamekit.find_window("Kegrush")
+        self.assertIsNotNone(window, "no game window after the box")
+        self.assertTrue(gamekit.wait_drawn(), "the title screen was not drawn")
+        code, _, err = gamekit.close_and_wait(window, self.game)
+        self.game = None
+        self.assertEqual(code, 0, err)
+        self.assertIn(os.path.join(blocked, "kegrush"), err)
+        self.assertEqual(os.listdir(self.home), [])
+
 
 if __name__ == "__main__":
     if "--play" in sys.argv:
