@@ -143,12 +143,12 @@ std::optional<fs::path> installedDataFolder(const fs::path& programFolder)
     return share;
 }
 
-GameFolders chooseGameFolders(const fs::path& programFolder, const std::optional<fs::path>& installedData,
-                              bool programFolderWritable, const UserEnvironment& environment)
+GameFolders chooseGameFolders(const fs::path& programFolder, const ProgramFolderFacts& facts,
+                              const UserEnvironment& environment)
 {
     GameFolders folders;
-    folders.data = installedData ? *installedData : programFolder;
-    if (!installedData && programFolderWritable) {
+    folders.data = facts.installedData ? *facts.installedData : programFolder;
+    if (!facts.installedData && (facts.writable || facts.holdsSettings)) {
         folders.config = programFolder;
         folders.saves = programFolder;
         return folders;
@@ -160,11 +160,15 @@ GameFolders chooseGameFolders(const fs::path& programFolder, const std::optional
     return folders;
 }
 
-GameFolders gameFoldersFor(const fs::path& programFolder)
+GameFolders gameFoldersFor(const fs::path& programFolder, std::string_view settingsFile)
 {
-    const std::optional<fs::path> installed = installedDataFolder(programFolder);
-    const bool writable = !installed && canWriteIn(programFolder);
-    return chooseGameFolders(programFolder, installed, writable, userEnvironmentFromProcess());
+    ProgramFolderFacts facts;
+    facts.installedData = installedDataFolder(programFolder);
+    if (!facts.installedData) {
+        facts.writable = canWriteIn(programFolder);
+        facts.holdsSettings = resolvePath(settingsFile, programFolder).has_value();
+    }
+    return chooseGameFolders(programFolder, facts, userEnvironmentFromProcess());
 }
 
 bool canWriteIn(const fs::path& folder)

@@ -55,16 +55,25 @@ UserEnvironment userEnvironmentFromProcess();
 // holds no data of its own.
 std::optional<std::filesystem::path> installedDataFolder(const std::filesystem::path& programFolder);
 
+// What the file system says about the program's folder.
+struct ProgramFolderFacts {
+    std::optional<std::filesystem::path> installedData; // see installedDataFolder
+    bool writable = false;
+    bool holdsSettings = false; // the settings file is already there
+};
+
 // The choice itself, with the file system's answers given. Beside the program only
-// when it is not installed and its folder is writable. XDG variables that are unset
-// or not absolute fall back to ~/.config and ~/.local/share; with no absolute HOME
-// either, config and saves are empty: there is nowhere to keep anything.
-GameFolders chooseGameFolders(const std::filesystem::path& programFolder,
-                              const std::optional<std::filesystem::path>& installedData, bool programFolderWritable,
+// when it is not installed and its folder is writable or already holds the settings
+// (a game folder set up before it was made read-only keeps its player's files). XDG
+// variables that are unset or not absolute fall back to ~/.config and ~/.local/share;
+// with no absolute HOME either, config and saves are empty: nowhere to keep anything.
+GameFolders chooseGameFolders(const std::filesystem::path& programFolder, const ProgramFolderFacts& facts,
                               const UserEnvironment& environment);
 
-// Probes the program's folder and the environment, then chooses.
-GameFolders gameFoldersFor(const std::filesystem::path& programFolder);
+// Probes the program's folder (for `settingsFile`, spelled in any letter case) and the
+// environment, then chooses. The game and the settings dialog both ask this, so they
+// agree on where the settings are.
+GameFolders gameFoldersFor(const std::filesystem::path& programFolder, std::string_view settingsFile);
 
 // Whether a file can be made in `folder` (tried, then removed).
 bool canWriteIn(const std::filesystem::path& folder);

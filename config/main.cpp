@@ -16,7 +16,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("VXLConfig"));
     QApplication::setWindowIcon(appIcon());
 
-    const GameFolders folders = gameFoldersFor(QCoreApplication::applicationDirPath().toStdString());
+    const GameFolders folders = gameFoldersFor(QCoreApplication::applicationDirPath().toStdString(), kSettingsFileName);
     const std::string unmade = makeUserFolders(folders);
     if (!unmade.empty()) {
         std::fprintf(stderr, "config: %s\n", unmade.c_str());

@@ -16,6 +16,7 @@
 #include "physics/lane.h"
 #include "render/asset_textures.h"
 #include "shell/command_line.h"
+#include "shell/display_settings.h"
 #include "shell/frame_cycle.h"
 #include "shell/game_tick.h"
 #include "shell/message_box.h"
@@ -97,7 +98,7 @@ int main(int argc, char** argv)
     if (std::optional<int> answered = answerCommandLine(line, stdout, stderr)) return *answered;
 
     const fs::path folder = programFolder();
-    const GameFolders folders = gameFoldersFor(folder);
+    const GameFolders folders = gameFoldersFor(folder, kDisplaySettingsFile);
     // The data is read by spellings relative to the working folder (data/Ball.ms3d); the
     // player's files are named by their full paths.
     if (::chdir(folders.data.c_str()) != 0) return 1;

@@ -12,26 +12,27 @@ TEST(UserFolders, ChoiceFollowsTheFolderAndTheXdgRules)
     const fs::path share = "/usr/share/kegrush";
     struct Case {
         const char* what;
-        std::optional<fs::path> installed;
-        bool writable;
+        ProgramFolderFacts facts;
         UserEnvironment environment;
         fs::path data, config, saves, userTunes;
     };
     const Case cases[] = {
-        {"writable game folder", std::nullopt, true, {"/home/p", "/x/conf", "/x/data"}, game, game, game, {}},
-        {"read-only game folder, XDG set", std::nullopt, false, {"/home/p", "/x/conf", "/x/data"}, game,
+        {"writable game folder", {std::nullopt, true, false}, {"/home/p", "/x/conf", "/x/data"}, game, game, game, {}},
+        {"read-only game folder that holds the settings", {std::nullopt, false, true}, {"/home/p", "/x/conf", "/x/data"},
+         game, game, game, {}},
+        {"read-only game folder, XDG set", {std::nullopt, false, false}, {"/home/p", "/x/conf", "/x/data"}, game,
          "/x/conf/kegrush", "/x/data/kegrush", "/x/data/kegrush/Tunes"},
-        {"read-only game folder, XDG unset", std::nullopt, false, {"/home/p", "", ""}, game,
+        {"read-only game folder, XDG unset", {std::nullopt, false, false}, {"/home/p", "", ""}, game,
          "/home/p/.config/kegrush", "/home/p/.local/share/kegrush", "/home/p/.local/share/kegrush/Tunes"},
-        {"XDG relative counts as unset", std::nullopt, false, {"/home/p", "conf", "./data"}, game,
+        {"XDG relative counts as unset", {std::nullopt, false, false}, {"/home/p", "conf", "./data"}, game,
          "/home/p/.config/kegrush", "/home/p/.local/share/kegrush", "/home/p/.local/share/kegrush/Tunes"},
-        {"installed, even in a writable prefix", share, true, {"/home/p", "/x/conf", ""}, share, "/x/conf/kegrush",
+        {"installed, even in a writable prefix", {share, true, true}, {"/home/p", "/x/conf", ""}, share, "/x/conf/kegrush",
          "/home/p/.local/share/kegrush", "/home/p/.local/share/kegrush/Tunes"},
-        {"no absolute home anywhere", share, false, {"", "", "rel"}, share, {}, {}, {}},
+        {"no absolute home anywhere", {share, false, false}, {"", "", "rel"}, share, {}, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const GameFolders chosen = chooseGameFolders(game, c.installed, c.writable, c.environment);
+        const GameFolders chosen = chooseGameFolders(game, c.facts, c.environment);
         EXPECT_EQ(chosen.data, c.data);
         EXPECT_EQ(chosen.config, c.config);
         EXPECT_EQ(chosen.saves, c.saves);
@@ -57,7 +58,7 @@ TEST(UserFolders, AnInstalledTreeIsToldFromAGameFolder)
 TEST(UserFolders, MadeOnFirstUseOrExplainedWhenTheyCannotBe)
 {
     TempFolder home;
-    GameFolders folders = chooseGameFolders("/games/kegrush", std::nullopt, false, {home.path().string(), "", ""});
+    GameFolders folders = chooseGameFolders("/games/kegrush", {}, {home.path().string(), "", ""});
     EXPECT_EQ(makeUserFolders(folders), "");
     EXPECT_TRUE(fs::is_directory(folders.config));
     EXPECT_TRUE(fs::is_directory(folders.userTunes));
@@ -65,12 +66,12 @@ TEST(UserFolders, MadeOnFirstUseOrExplainedWhenTheyCannotBe)
     EXPECT_EQ(makeUserFolders(folders), "") << "a second start finds them";
 
     home.write("blocked", "a file where a folder should be");
-    folders = chooseGameFolders("/games/kegrush", std::nullopt, false, {(home / "blocked").string(), "", ""});
+    folders = chooseGameFolders("/games/kegrush", {}, {(home / "blocked").string(), "", ""});
     const std::string message = makeUserFolders(folders);
     EXPECT_NE(message.find((home / "blocked").string()), std::string::npos) << message;
     EXPECT_NE(message.find("nothing can be saved"), std::string::npos) << message;
 
-    folders = chooseGameFolders("/games/kegrush", std::nullopt, false, {});
+    folders = chooseGameFolders("/games/kegrush", {}, {});
     EXPECT_NE(makeUserFolders(folders), "");
     EXPECT_FALSE(canWriteIn(home / "missing"));
 }
