@@ -30,8 +30,9 @@ bool isPlainFolder(const fs::directory_entry& entry, const std::string& name)
     return entry.symlink_status(error).type() == fs::file_type::directory && !name.empty() && name[0] != '.';
 }
 
-// `spelled` is the folder's path from the program's folder, with backslashes, as the
-// recorded paths spell it; `real` is where it is on disk.
+// `spelled` is the folder as the recorded paths spell it (".\\Tunes\\Rock" from the
+// program's folder, or the player's folder by its absolute path); `real` is where it
+// is on disk.
 void scanFolder(const fs::path& real, const std::string& spelled, std::vector<std::string>& found)
 {
     std::error_code error;
@@ -43,7 +44,7 @@ void scanFolder(const fs::path& real, const std::string& spelled, std::vector<st
         std::error_code typeError;
         const bool file = !folder && !entry.is_directory(typeError);
         if (file && hasMusicSuffix(name)) {
-            std::string path = ".\\" + spelled + "\\" + name;
+            std::string path = spelled + "\\" + name;
             if (path.size() <= kMusicPathLimit) found.push_back(std::move(path));
         }
         if (folder) scanFolder(entry.path(), spelled + "\\" + name, found);
@@ -64,13 +65,14 @@ void stopAndRewind(Audio& audio, SoundHandle stream)
 }
 } // namespace
 
-void scanMusicFolder(MusicState& music, const fs::path& programFolder)
+void scanMusicFolder(MusicState& music, const fs::path& programFolder, const fs::path& playerFolder)
 {
     auto found = std::make_shared<std::vector<std::string>>();
     // On the game's original platform "Tunes" and "tunes" are one folder.
     if (std::optional<fs::path> folder = resolvePath(kMusicFolder, programFolder)) {
-        scanFolder(*folder, kMusicFolder, *found);
+        scanFolder(*folder, std::string(".\\") + kMusicFolder, *found);
     }
+    if (playerFolder.is_absolute()) scanFolder(playerFolder, playerFolder.string(), *found);
     music.musicFileCount = static_cast<uint32_t>(found->size());
     music.playlistSize = static_cast<int16_t>(std::min<size_t>(found->size(), kPlaylistSlots));
     music.trackUsed.assign(found->size(), 0);

@@ -37,9 +37,11 @@ inline int musicLevel(int16_t musicVolume) { return 20 * musicVolume; }
 
 // Scans "Tunes" under `programFolder` (depth first, in the order the file system
 // lists entries) for names ending in "wma", "ogg", "opus", "flac" or "mp3", exactly
-// that case. The current folder is
-// left alone. Runs once at start-up, whether or not sound is on.
-void scanMusicFolder(MusicState& music, const std::filesystem::path& programFolder = ".");
+// that case. The current folder is left alone. Runs once at start-up, whether or not
+// sound is on. Then the player's own tunes folder the same way, when one is given (by
+// an absolute path), its files spelled by their absolute paths.
+void scanMusicFolder(MusicState& music, const std::filesystem::path& programFolder = ".",
+                     const std::filesystem::path& playerFolder = {});
 
 // Draws playlistSize files at random into the playlist, last slot first, never
 // repeating a file until every file has been drawn.

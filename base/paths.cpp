@@ -1,6 +1,8 @@
 #include "base/paths.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -106,4 +108,93 @@ std::optional<fs::path> resolveInside(const fs::path& folder, std::string_view n
         current = *entry;
     }
     return current;
+}
+
+namespace {
+constexpr char kGameName[] = "kegrush";
+
+std::string variable(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+// The XDG rule: a variable that is unset, empty or relative is ignored.
+fs::path xdgFolder(const std::string& variableValue, const std::string& home, const char* fallbackUnderHome)
+{
+    if (fs::path(variableValue).is_absolute()) return fs::path(variableValue) / kGameName;
+    if (fs::path(home).is_absolute()) return fs::path(home) / fallbackUnderHome / kGameName;
+    return {};
+}
+} // namespace
+
+UserEnvironment userEnvironmentFromProcess()
+{
+    return {variable("HOME"), variable("XDG_CONFIG_HOME"), variable("XDG_DATA_HOME")};
+}
+
+std::optional<fs::path> installedDataFolder(const fs::path& programFolder)
+{
+    std::error_code error;
+    if (fs::is_directory(programFolder / "data", error)) return std::nullopt;
+    if (programFolder.filename() != kGameName || programFolder.parent_path().filename() != "lib") return std::nullopt;
+    const fs::path share = programFolder.parent_path().parent_path() / "share" / kGameName;
+    if (!fs::is_directory(share / "data", error)) return std::nullopt;
+    return share;
+}
+
+GameFolders chooseGameFolders(const fs::path& programFolder, const ProgramFolderFacts& facts,
+                              const UserEnvironment& environment)
+{
+    GameFolders folders;
+    folders.data = facts.installedData ? *facts.installedData : programFolder;
+    if (!facts.installedData && (facts.writable || facts.holdsSettings)) {
+        folders.config = programFolder;
+        folders.saves = programFolder;
+        return folders;
+    }
+    folders.beside = false;
+    folders.config = xdgFolder(environment.xdgConfigHome, environment.home, ".config");
+    folders.saves = xdgFolder(environment.xdgDataHome, environment.home, ".local/share");
+    if (!folders.saves.empty()) folders.userTunes = folders.saves / "Tunes";
+    return folders;
+}
+
+GameFolders gameFoldersFor(const fs::path& programFolder, std::string_view settingsFile)
+{
+    ProgramFolderFacts facts;
+    facts.installedData = installedDataFolder(programFolder);
+    if (!facts.installedData) {
+        facts.writable = canWriteIn(programFolder);
+        facts.holdsSettings = resolvePath(settingsFile, programFolder).has_value();
+    }
+    return chooseGameFolders(programFolder, facts, userEnvironmentFromProcess());
+}
+
+bool canWriteIn(const fs::path& folder)
+{
+    const fs::path probe = folder / ".kegrush-write-probe";
+    bool made = false;
+    {
+        std::ofstream out(probe, std::ios::binary | std::ios::trunc);
+        made = static_cast<bool>(out);
+    }
+    std::error_code error;
+    if (made) fs::remove(probe, error);
+    return made;
+}
+
+std::string makeUserFolders(const GameFolders& folders)
+{
+    if (folders.beside) return {};
+    if (folders.config.empty() || folders.saves.empty())
+        return "Neither HOME nor the XDG folders name an absolute folder, so nothing can be saved.";
+    for (const fs::path& folder : {folders.config, folders.saves, folders.userTunes}) {
+        std::error_code error;
+        fs::create_directories(folder, error);
+        if (error || !fs::is_directory(folder))
+            return "The folder " + folder.string() + " cannot be made (" +
+                   (error ? error.message() : std::string("not a folder")) + "), so nothing can be saved.";
+    }
+    return {};
 }

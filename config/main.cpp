@@ -1,11 +1,12 @@
-// The display-settings program: one dialog, run once. It works in its own folder,
-// where the game looks for "VXL.cfg", whichever folder it was started from.
+// The display-settings program: one dialog, run once. It keeps "VXL.cfg" where the
+// game looks for it (beside both programs in a game folder, the XDG config folder in
+// an installed tree), whichever folder it was started from.
 #include "config/app_icon.h"
 #include "config/settings_dialog.h"
 #include "config/settings_file.h"
+#include "base/paths.h"
 
 #include <QApplication>
-#include <QDir>
 
 #include <cstdio>
 
@@ -15,13 +16,15 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("VXLConfig"));
     QApplication::setWindowIcon(appIcon());
 
-    const QString folder = QCoreApplication::applicationDirPath();
-    if (!QDir::setCurrent(folder)) {
-        std::fprintf(stderr, "config: cannot change to the program folder %s\n", qPrintable(folder));
+    const GameFolders folders = gameFoldersFor(QCoreApplication::applicationDirPath().toStdString(), kSettingsFileName);
+    const std::string unmade = makeUserFolders(folders);
+    if (!unmade.empty()) {
+        std::fprintf(stderr, "config: %s\n", unmade.c_str());
         return 1;
     }
+    const QString folder = QString::fromStdString(folders.config.string());
 
-    SettingsDialog dialog(settingsFilePath(QStringLiteral(".")));
+    SettingsDialog dialog(settingsFilePath(folder));
     dialog.exec();
     if (dialog.writeFailed()) {
         std::fprintf(stderr, "config: could not write %s in %s\n", kSettingsFileName, qPrintable(folder));

@@ -277,9 +277,9 @@ void handleKeys(GameState& state, Assets& assets, Audio& audio)
         if (inGame) startToast(controls, ToastShadow);
     }
     // The shot keys and C only act in a game, but their latches follow the keys anywhere.
-    if (pressed(state, 'S') && inGame) saveShots(state);
-    if (pressed(state, 'L') && inGame) loadShotAndReplayPins(state, assets, audio);
-    if (pressed(state, 'K') && inGame) loadShotAndReplayThrow(state, assets, audio);
+    if (pressed(state, 'S') && inGame) saveShots(state, state.session.savesFolder);
+    if (pressed(state, 'L') && inGame) loadShotAndReplayPins(state, assets, audio, state.session.savesFolder);
+    if (pressed(state, 'K') && inGame) loadShotAndReplayThrow(state, assets, audio, state.session.savesFolder);
     if (pressed(state, 'R') && inGame) replayPinsShot(state);
     if (pressed(state, 'T') && inGame) replayThrowShot(state);
     if (pressed(state, 'C') && inGame) state.throwing.showCollisionSpheres = state.throwing.showCollisionSpheres ? 0 : 1;

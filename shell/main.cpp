@@ -15,6 +15,8 @@
 #include "game/user_files.h"
 #include "physics/lane.h"
 #include "render/asset_textures.h"
+#include "shell/command_line.h"
+#include "shell/display_settings.h"
 #include "shell/frame_cycle.h"
 #include "shell/game_tick.h"
 #include "shell/message_box.h"
@@ -23,29 +25,26 @@
 #include "shell/window.h"
 
 #include <SDL.h>
-#include <cstring>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
+#include <string>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
+constexpr char kNothingSavedCaption[] = "Kegrush: nothing is saved";
+
 fs::path programFolder()
 {
     std::error_code error;
     fs::path self = fs::read_symlink("/proc/self/exe", error);
     return error ? fs::current_path() : self.parent_path();
-}
-
-bool hasOption(int argc, char** argv, const char* option)
-{
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], option) == 0) return true;
-    return false;
 }
 
 // Everything the two threads share, behind one lock: the tick holds it for one tick,
@@ -54,9 +53,6 @@ struct Shared {
     std::mutex lock;
     GameState state;
 };
-
-// stats.dat lives where highscor.dat does: the program's folder, the working one.
-const fs::path kStatisticsFolder = ".";
 
 // The record to write when a finished game changed it, taken under the lock so the
 // write itself happens outside it.
@@ -67,12 +63,13 @@ std::optional<Statistics> takeUnsavedStatistics(GameState& state)
     return state.statistics.record;
 }
 
-void runMainLoop(Shared& shared, Assets& assets, Audio& audio, TickThread& tick)
+void runMainLoop(Shared& shared, Assets& assets, Audio& audio, TickThread& tick, const fs::path& savesFolder)
 {
     RendererState own;
     auto view = std::make_unique<FrameView>();
     for (;;) {
         bool active = true;
+        bool inPlay = false;
         std::optional<Statistics> unsaved;
         {
             std::lock_guard guard(shared.lock);
@@ -82,10 +79,12 @@ void runMainLoop(Shared& shared, Assets& assets, Audio& audio, TickThread& tick)
             if (events.quit) shared.state.session.quitRequested = 1;
             applyHouseSizeKey(shared.state.input, shared.state.session, shared.state.options);
             active = shared.state.input.windowActive != 0;
+            inPlay = shared.state.delivery.onTitle == 0;
             if (shared.state.session.quitRequested) break;
             unsaved = takeUnsavedStatistics(shared.state);
         }
-        if (unsaved) saveStatistics(kStatisticsFolder, *unsaved);
+        holdMouseWhileInPlay(inPlay);
+        if (unsaved) saveStatistics(savesFolder, *unsaved);
         if (active) drawLockedFrame(shared.lock, shared.state, assets, audio, own, *view);
         presentFrame();
         tick.framePresented();
@@ -95,16 +94,32 @@ void runMainLoop(Shared& shared, Assets& assets, Audio& audio, TickThread& tick)
 
 int main(int argc, char** argv)
 {
+    const CommandLine line = parseCommandLine(std::span<char* const>(argv, static_cast<size_t>(argc)));
+    if (std::optional<int> answered = answerCommandLine(line, stdout, stderr)) return *answered;
+
     // Measuring only: bench/window_fps.py runs the real loop as fast as it goes.
-    if (hasOption(argc, argv, "--no-frame-cap")) turnOffFrameCap();
+    if (line.noFrameCap) turnOffFrameCap();
+
     const fs::path folder = programFolder();
-    if (::chdir(folder.c_str()) != 0) return 1;
+    const GameFolders folders = gameFoldersFor(folder, kDisplaySettingsFile);
+    // The data is read by spellings relative to the working folder (data/Ball.ms3d); the
+    // player's files are named by their full paths.
+    if (::chdir(folders.data.c_str()) != 0) return 1;
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_Init(0);
+    const std::string unmade = makeUserFolders(folders);
+    if (!unmade.empty()) {
+        std::fprintf(stderr, "kegrush: %s\n", unmade.c_str());
+        showMessageBox(kNothingSavedCaption, unmade + " The game runs without keeping scores or settings.");
+    }
 
     auto shared = std::make_unique<Shared>();
     GameState& state = shared->state;
-    loadUserOptions(pathForSpelling(kUserOptionsFile), state.options);
+    state.session.savesFolder = folders.saves;
+    const fs::path optionsFile = pathForSpelling(kUserOptionsFile, folders.config);
+    const fs::path playersFile = pathForSpelling(kPlayersFile, folders.config);
+    const fs::path highScoreFile = pathForSpelling(kHighScoreFile, folders.saves);
+    loadUserOptions(optionsFile, state.options);
 
     // The game always shows a chosen ball; without any ball design it cannot run. Asked
     // first, so a missing data folder gives this one box, not one per model.
@@ -116,9 +131,9 @@ int main(int argc, char** argv)
         return 1;
     }
     ensureBowlerAnimations(*assets);
-    loadPlayers(pathForSpelling(kPlayersFile), state.players, assets->ballCount);
+    loadPlayers(playersFile, state.players, assets->ballCount);
 
-    OpenedDisplay display = openDisplay("Kegrush", folder / "config");
+    OpenedDisplay display = openDisplay("Kegrush", folder / "config", folders.config, line.windowMode);
     if (!display.windowCreated) {
         SDL_Quit();
         return 1;
@@ -126,9 +141,9 @@ int main(int argc, char** argv)
     clearMouseButtons(state.input);
     seedRandom(state.random, static_cast<uint32_t>(std::time(nullptr)));
 
-    scanMusicFolder(state.music);
-    loadHighScores(pathForSpelling(kHighScoreFile), state.highScores);
-    state.statistics.record = loadStatistics(kStatisticsFolder);
+    scanMusicFolder(state.music, ".", folders.userTunes);
+    loadHighScores(highScoreFile, state.highScores);
+    state.statistics.record = loadStatistics(folders.saves);
     std::unique_ptr<Audio> audio = startAudio(display.settings.soundEnabled == 1);
     loadStartupSounds(*audio, state.music);
 
@@ -147,14 +162,14 @@ int main(int argc, char** argv)
         return runGameTick(shared->state, *assets, *audio, skipAudio);
     });
 
-    runMainLoop(*shared, *assets, *audio, tick);
+    runMainLoop(*shared, *assets, *audio, tick, folders.saves);
 
     {
         std::lock_guard guard(shared->lock);
-        saveHighScores(pathForSpelling(kHighScoreFile), state.highScores);
-        saveUserOptions(pathForSpelling(kUserOptionsFile), state.options);
-        savePlayers(pathForSpelling(kPlayersFile), state.players);
-        if (std::optional<Statistics> unsaved = takeUnsavedStatistics(state)) saveStatistics(kStatisticsFolder, *unsaved);
+        saveHighScores(highScoreFile, state.highScores);
+        saveUserOptions(optionsFile, state.options);
+        savePlayers(playersFile, state.players);
+        if (std::optional<Statistics> unsaved = takeUnsavedStatistics(state)) saveStatistics(folders.saves, *unsaved);
     }
     tick.stop();
     audio.reset();

@@ -32,10 +32,10 @@ struct SettingsRead {
     std::string refusal; // set when the file is there but was not read
 };
 
-SettingsRead readSettingsFile()
+SettingsRead readSettingsFile(const std::filesystem::path& folder)
 {
     SettingsRead read;
-    const std::filesystem::path path = pathForSpelling(kDisplaySettingsFile);
+    const std::filesystem::path path = pathForSpelling(kDisplaySettingsFile, folder);
     read.bytes = readFileBytes(path, kDisplaySettingsSize, &read.refusal);
     if (!read.refusal.empty()) {
         std::fprintf(stderr, "kegrush: %s is not read (%s); the default mode is used\n", path.c_str(),
@@ -45,11 +45,12 @@ SettingsRead readSettingsFile()
 }
 } // namespace
 
-OpenedDisplay openDisplay(const std::string& title, const std::filesystem::path& configProgram)
+OpenedDisplay openDisplay(const std::string& title, const std::filesystem::path& configProgram,
+                          const std::filesystem::path& settingsFolder, WindowMode windowMode)
 {
     OpenedDisplay opened;
     opened.settings = defaultDisplaySettings();
-    SettingsRead read = readSettingsFile();
+    SettingsRead read = readSettingsFile(settingsFolder);
     // The dialog is for a first start; a file that is there but unreadable is
     // treated like a damaged one, with the defaults.
     if (!read.bytes && read.refusal.empty()) {
@@ -63,12 +64,12 @@ OpenedDisplay openDisplay(const std::string& title, const std::filesystem::path&
         case ConfigLaunch::Finished:
             break;
         }
-        read = readSettingsFile();
+        read = readSettingsFile(settingsFolder);
     }
     if (read.bytes) opened.settings = parseDisplaySettings(*read.bytes);
 
     const DisplaySettings& s = opened.settings;
-    opened.windowCreated = createGameWindow(title, s.width, s.height, s.bits, s.refresh);
+    opened.windowCreated = createGameWindow(title, s.width, s.height, s.bits, s.refresh, windowMode);
     if (!opened.windowCreated) showMessageBox(kShutdownErrorCaption, "AHH... It blew up creating the window!");
     return opened;
 }

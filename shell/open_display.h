@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "shell/command_line.h"
 #include "shell/display_settings.h"
 
 enum class ConfigLaunch { Finished, CouldNotStart, WaitFailed };
@@ -16,6 +17,8 @@ struct OpenedDisplay {
     bool windowCreated = false;
 };
 
-// Reads "VXL.cfg" (running the dialog first when it is missing), then opens the
-// window in the chosen mode. Every failure is reported in a message box.
-OpenedDisplay openDisplay(const std::string& title, const std::filesystem::path& configProgram);
+// Reads "VXL.cfg" in `settingsFolder` (running the dialog first when it is missing),
+// then opens the window: full screen in the chosen mode, or a window of that size.
+// Every failure is reported in a message box.
+OpenedDisplay openDisplay(const std::string& title, const std::filesystem::path& configProgram,
+                          const std::filesystem::path& settingsFolder, WindowMode windowMode);

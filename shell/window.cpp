@@ -8,6 +8,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <SDL.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -22,6 +23,11 @@ struct WindowGlobals {
     std::chrono::steady_clock::duration framePeriod = std::chrono::microseconds(16667);
     std::chrono::steady_clock::time_point nextFrame{};
     Gamepads gamepads; // opened as they are plugged in
+    bool fullScreen = true;
+    bool focused = true;
+    bool mouseHeld = true;
+    int pictureWidth = 0; // the requested size, whose shape the picture keeps; 0 before the window
+    int pictureHeight = 0;
 };
 WindowGlobals window;
 
@@ -85,15 +91,17 @@ void reportWindowFailure(const char* step)
 
 enum class Opened { Yes, Unusable, No };
 
-Opened openWindowAndContext(const std::string& title, const SDL_DisplayMode& mode)
+Opened openWindowAndContext(const std::string& title, const SDL_DisplayMode& mode, WindowMode windowMode)
 {
-    window.mainWindow = SDL_CreateWindow(title.c_str(), 0, 0, mode.w, mode.h,
-                                         SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_FULLSCREEN);
+    const Uint32 flags = windowMode == WindowMode::Windowed ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_FULLSCREEN;
+    const int position = windowMode == WindowMode::Windowed ? int(SDL_WINDOWPOS_CENTERED) : 0;
+    window.mainWindow = SDL_CreateWindow(title.c_str(), position, position, mode.w, mode.h,
+                                         SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | flags);
     if (!window.mainWindow) {
         reportWindowFailure("creating the window");
         return Opened::No;
     }
-    SDL_SetWindowDisplayMode(window.mainWindow, &mode);
+    if (windowMode == WindowMode::FullScreen) SDL_SetWindowDisplayMode(window.mainWindow, &mode);
     window.renderingContext = SDL_GL_CreateContext(window.mainWindow);
     if (!window.renderingContext || SDL_GL_MakeCurrent(window.mainWindow, window.renderingContext) != 0) {
         reportWindowFailure("creating the OpenGL context");
@@ -113,8 +121,20 @@ Opened openWindowAndContext(const std::string& title, const SDL_DisplayMode& mod
 // A display that truly lacks such a visual fails every time.
 constexpr int kDisplayAttempts = 3;
 
+// A window of the requested size, shrunk to the desktop's usable area with its shape
+// kept; the display mode stays the one full screen would use, for Alt+Enter.
+SDL_DisplayMode windowedSize(SDL_DisplayMode mode, int width, int height)
+{
+    SDL_Rect usable{0, 0, width, height};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    const double scale = std::min({1.0, double(usable.w) / width, double(usable.h) / height});
+    mode.w = std::max(1, int(width * scale));
+    mode.h = std::max(1, int(height * scale));
+    return mode;
+}
+
 Opened openDisplayAndWindow(const std::string& title, int width, int height, int bits, int refresh,
-                            SDL_DisplayMode& mode)
+                            WindowMode windowMode, SDL_DisplayMode& mode)
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         reportWindowFailure("opening the display");
@@ -122,20 +142,52 @@ Opened openDisplayAndWindow(const std::string& title, int width, int height, int
     }
     mode = chooseDisplayMode(width, height, bits, refresh);
     setContextAttributes(bits);
-    Opened opened = openWindowAndContext(title, mode);
+    Opened opened = openWindowAndContext(title, windowMode == WindowMode::Windowed ? windowedSize(mode, width, height) : mode,
+                                         windowMode);
     if (opened != Opened::Yes) destroyGameWindow();
     return opened;
 }
+
+void setMouseHeld(bool held)
+{
+    if (held == window.mouseHeld) return;
+    window.mouseHeld = held;
+    SDL_SetRelativeMouseMode(held ? SDL_TRUE : SDL_FALSE);
+}
+
+void switchFullScreen()
+{
+    window.fullScreen = !window.fullScreen;
+    SDL_SetWindowFullscreen(window.mainWindow, window.fullScreen ? SDL_WINDOW_FULLSCREEN : 0);
+    if (window.fullScreen) setMouseHeld(true);
+}
+
+bool isFullScreenSwitch(const SDL_KeyboardEvent& key)
+{
+    return key.keysym.sym == SDLK_RETURN && (key.keysym.mod & KMOD_ALT) != 0;
+}
 } // namespace
 
-bool createGameWindow(const std::string& title, int width, int height, int bits, int refresh)
+void holdMouseWhileInPlay(bool inPlay)
+{
+    if (!window.mainWindow) return;
+    setMouseHeld(window.fullScreen || (inPlay && window.focused));
+}
+
+bool createGameWindow(const std::string& title, int width, int height, int bits, int refresh, WindowMode windowMode)
 {
     SDL_DisplayMode mode{};
     Opened opened = Opened::Unusable;
     for (int attempt = 0; attempt < kDisplayAttempts && opened == Opened::Unusable; ++attempt) {
-        opened = openDisplayAndWindow(title, width, height, bits, refresh, mode);
+        opened = openDisplayAndWindow(title, width, height, bits, refresh, windowMode, mode);
     }
     if (opened != Opened::Yes) return false;
+    window.fullScreen = windowMode == WindowMode::FullScreen;
+    window.mouseHeld = true;
+    // Full screen, the picture fills the mode it got, as it always has; in a window it
+    // keeps the shape that was asked for.
+    window.pictureWidth = windowMode == WindowMode::Windowed ? width : mode.w;
+    window.pictureHeight = windowMode == WindowMode::Windowed ? height : mode.h;
     SDL_ShowWindow(window.mainWindow);
     SDL_RaiseWindow(window.mainWindow);
     // The game draws its own cursor and reads relative motion in place of warping
@@ -206,7 +258,25 @@ bool initRenderState()
 void resizeViewport(int width, int height)
 {
     if (height == 0) height = 1;
-    glViewport(0, 0, width, height);
+    int x = 0;
+    int y = 0;
+    if (window.pictureWidth > 0 && window.pictureHeight > 0) {
+        // Integer cross-multiplication, so a drawable of the picture's own shape keeps
+        // its whole area to the pixel.
+        const long wide = long(width) * window.pictureHeight;
+        const long tall = long(height) * window.pictureWidth;
+        if (wide > tall) {
+            const int fitted = int(long(height) * window.pictureWidth / window.pictureHeight);
+            x = (width - fitted) / 2;
+            width = fitted;
+        } else if (tall > wide) {
+            const int fitted = int(long(width) * window.pictureHeight / window.pictureWidth);
+            y = (height - fitted) / 2;
+            height = fitted;
+        }
+        if (height == 0) height = 1;
+    }
+    glViewport(x, y, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(45.0, static_cast<double>(width) / static_cast<double>(height), 1.0, 1200.0);
@@ -249,6 +319,11 @@ bool pumpWindowEvents(InputState& input, WindowEvents& events)
             if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) input.windowActive = 0;
             if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN)
                 input.windowActive = 1;
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                window.focused = false;
+                if (!window.fullScreen) setMouseHeld(false);
+            }
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) window.focused = true;
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 int w = 0;
                 int h = 0;
@@ -258,6 +333,11 @@ bool pumpWindowEvents(InputState& input, WindowEvents& events)
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
+            // Alt+Enter belongs to the window, not to the game.
+            if (isFullScreenSwitch(event.key)) {
+                if (event.type == SDL_KEYDOWN && event.key.repeat == 0) switchFullScreen();
+                break;
+            }
             if (uint8_t vk = virtualKeyFromSdl(event.key.keysym.sym)) feedKey(input, vk, event.type == SDL_KEYDOWN);
             break;
         case SDL_MOUSEBUTTONDOWN:

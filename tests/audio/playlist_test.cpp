@@ -1,5 +1,6 @@
 // The folder scan, the random draw and the playlist's advance, over a recording fake.
 #include "audio/playlist.h"
+#include "base/paths.h"
 #include "base/random.h"
 #include "support/recording_audio.h"
 #include "support/temp_folder.h"
@@ -254,3 +255,25 @@ TEST(Playlist, NoTunesFoundKeepsTheStartupTuneAsTheOnlyOneAndUnloadableSlotsAreS
     EXPECT_EQ(music.trackPos, 1 - silentSlot);
 }
 } // namespace
+
+TEST(MusicScan, ThePlayersOwnTunesFollowTheDemoTunesByTheirFullPaths)
+{
+    TempFolder game;
+    TempFolder player;
+    game.write("Tunes/Song04-1.wma", "x");
+    player.write("Tunes/Mine.wma", "x");
+    player.write("Tunes/Rock/Loud.wma", "x");
+    player.write("Tunes/notes.txt", "x");
+
+    MusicState music;
+    scanMusicFolder(music, game.path(), player / "Tunes");
+    const std::vector<std::string>& paths = pathsOf(music);
+    ASSERT_EQ(paths.size(), 3u);
+    EXPECT_EQ(paths[0], ".\\Tunes\\Song04-1.wma");
+    const std::set<fs::path> own = {pathForSpelling(paths[1], game.path()), pathForSpelling(paths[2], game.path())};
+    EXPECT_EQ(own, (std::set<fs::path>{player / "Tunes/Mine.wma", player / "Tunes/Rock/Loud.wma"}));
+
+    MusicState relative;
+    scanMusicFolder(relative, game.path(), "Tunes");
+    EXPECT_EQ(relative.musicFileCount, 1u) << "a relative folder is no player's folder";
+}

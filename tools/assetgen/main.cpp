@@ -7,6 +7,7 @@
 // list names; the build declares the same list as the art's outputs, so a generator that
 // starts or stops writing a file fails the build instead of leaving the list stale.
 #include "tools/assetgen/bowler/bowler.h"
+#include "tools/assetgen/icons.h"
 #include "tools/assetgen/interface/interface.h"
 #include "tools/assetgen/sound/sounds.h"
 #include "tools/assetgen/world/world.h"
@@ -48,7 +49,7 @@ bool generateAll(const fs::path& gameFolder)
 {
     fs::create_directories(gameFolder / "data");
     return generateWorld(gameFolder) && generateInterface(gameFolder) && generateBowler(gameFolder) &&
-           generateSounds(gameFolder);
+           generateSounds(gameFolder) && generateIcons(gameFolder);
 }
 
 // Names relative to `folder` with forward slashes ("data/sound/Step.mp3"), sorted.
