@@ -11,11 +11,11 @@ constexpr char kUsage[] =
     "Usage: kegrush [OPTION]...\n"
     "A ten-pin bowling game.\n"
     "\n"
-    "  --fullscreen  run full screen in the mode chosen in the settings (the default)\n"
-    "  --windowed    run in a resizable window; Alt+Enter switches while running\n"
+    "  --fullscreen    run full screen in the mode chosen in the settings (the default)\n"
+    "  --windowed      run in a resizable window; Alt+Enter switches while running\n"
     "  --no-frame-cap  draw as fast as the machine can (for measuring only)\n"
-    "  --help        show this help and exit\n"
-    "  --version     show the version and exit\n";
+    "  --help          show this help and exit\n"
+    "  --version       show the version and exit\n";
 } // namespace
 
 CommandLine parseCommandLine(std::span<char* const> arguments)
