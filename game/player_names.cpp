@@ -21,3 +21,11 @@ std::string cleanPlayerName(std::string_view typed)
 }
 
 bool isCleanPlayerName(std::string_view name) { return !name.empty() && cleanPlayerName(name) == name; }
+
+std::string defaultPlayerName(int player) { return "PLAYER " + std::to_string(player + 1); }
+
+std::string finishedName(std::string_view edited, int player)
+{
+    std::string name = cleanPlayerName(edited);
+    return name.empty() ? defaultPlayerName(player) : name;
+}

@@ -13,3 +13,8 @@ inline constexpr size_t kPlayerNameLength = 12;
 std::string cleanPlayerName(std::string_view typed);
 // The name is already as cleanPlayerName leaves it (an empty name is not).
 bool isCleanPlayerName(std::string_view name);
+
+std::string defaultPlayerName(int player); // "PLAYER 1" .. "PLAYER 4"
+// An edited name made final by the name rule; the player's default name if nothing of
+// it is left.
+std::string finishedName(std::string_view edited, int player);

@@ -17,7 +17,6 @@ bool tenthComplete(const std::array<int16_t, kDeliveries>& marks)
 }
 } // namespace
 
-std::string defaultPlayerName(int player) { return "PLAYER " + std::to_string(player + 1); }
 
 std::array<Player, kMaxPlayers> defaultPlayers()
 {
@@ -116,12 +115,6 @@ bool typeIntoName(std::string& name, char typed)
     if (!letterOrDigit && !spaceFits) return false;
     name.push_back(typed);
     return true;
-}
-
-std::string finishedName(std::string_view edited, int player)
-{
-    std::string name = cleanPlayerName(edited);
-    return name.empty() ? defaultPlayerName(player) : name;
 }
 
 std::vector<int> orderOfFinish(std::span<const int16_t> finalTotals)

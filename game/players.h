@@ -23,7 +23,6 @@ struct Player {
     int16_t ballIndex = 0;
 };
 
-std::string defaultPlayerName(int player); // "PLAYER 1" .. "PLAYER 4"
 std::array<Player, kMaxPlayers> defaultPlayers();
 
 struct PlayersState {
@@ -61,9 +60,6 @@ int16_t currentBallDesign(const GameState& state);
 // the name is shorter than kPlayerNameLength, a space never first nor twice in a row.
 // Anything else is refused. Whether the name changed.
 bool typeIntoName(std::string& name, char typed);
-// An edited name made final by the name rule; the player's default name if nothing of
-// it is left.
-std::string finishedName(std::string_view edited, int player);
 
 // Players by final total, best first; equal totals keep turn order.
 std::vector<int> orderOfFinish(std::span<const int16_t> finalTotals);
