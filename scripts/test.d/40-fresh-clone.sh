@@ -27,8 +27,9 @@ targets=(base_tests shell_tests physics_tests game_tests menus_tests flow_scorin
          kegrush-modelview)
 # Test binaries not built register as <target>_NOT_BUILT; render_gl_tests and
 # text_gl_tests are window tests of their own targets (the second draws the generated
-# letters), not built here.
-skipped='_NOT_BUILT$|^render_gl_tests$|^text_gl_tests$'
+# letters), not built here; pad_delivery_test drives the real window with a virtual pad
+# and install_tree installs the whole build with its art: both run in the main build.
+skipped='_NOT_BUILT$|^render_gl_tests$|^text_gl_tests$|^pad_delivery_test$|^install_tree$'
 
 run() {
   local left=$((limit - (SECONDS - started)))
