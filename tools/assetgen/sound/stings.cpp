@@ -139,7 +139,7 @@ Signal highScoreSting()
     return s;
 }
 
-struct StingSpec {
+struct StingRecipe {
     const char* file;
     std::function<Signal()> make;
 };
@@ -147,14 +147,14 @@ struct StingSpec {
 
 std::vector<Effect> makeStings()
 {
-    const StingSpec specs[] = {
+    const StingRecipe recipes[] = {
         {"StingStrike.mp3", strikeSting}, {"StingSpare.mp3", spareSting},       {"StingSplit.mp3", splitSting},
         {"StingGutter.mp3", gutterSting}, {"StingTurkey.mp3", turkeySting},     {"StingGameOver.mp3", gameOverSting},
         {"StingHighScore.mp3", highScoreSting},
     };
     std::vector<Effect> stings;
-    for (const StingSpec& spec : specs) {
-        Effect e{spec.file, spec.make(), false};
+    for (const StingRecipe& recipe : recipes) {
+        Effect e{recipe.file, recipe.make(), false};
         scaleToPeak(e.signal, kStingPeakDb);
         trimTail(e.signal, -66.0f, 0.02);
         stings.push_back(std::move(e));
