@@ -193,11 +193,27 @@ def thread_stacks(process):
 
 
 def find_window(name, timeout=20.0):
-    """The id of a top-level window whose name is `name` (xdotool waits for it)."""
-    out = subprocess.run(["timeout", str(timeout), "xdotool", "search", "--sync", "--onlyvisible", "--name", "^%s$" % name],
-                         capture_output=True, text=True)
-    ids = out.stdout.split()
-    return int(ids[0]) if ids else None
+    """The id of a top-level window whose name is `name` that is still there a moment
+    later: on a busy machine the game now and then throws its first window away and
+    opens a second one (a connection that offered the wrong visual), and the first
+    id would then name nothing."""
+    end = time.time() + timeout
+    while time.time() < end:
+        left = max(1, int(end - time.time()))
+        out = subprocess.run(["timeout", str(left), "xdotool", "search", "--sync", "--onlyvisible", "--name", "^%s$" % name],
+                             capture_output=True, text=True)
+        ids = out.stdout.split()
+        if not ids:
+            return None
+        newest = int(ids[-1])
+        time.sleep(0.5)
+        if window_exists(newest):
+            return newest
+    return None
+
+
+def window_exists(window_id):
+    return subprocess.run(["xwininfo", "-id", str(window_id)], capture_output=True).returncode == 0
 
 
 def find_window_in_tree(text, timeout=20.0):
