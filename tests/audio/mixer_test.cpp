@@ -282,7 +282,7 @@ TEST(Mixer, AnEffectLongerThanTheLimitStaysSilentAtItsIndexWithItsReason)
     DiskOutput output(0);
     // Two minutes at 100 Hz: 24 KB on disk, 21 MB if it were decoded whole.
     writeWav(output.folder() / "data/sound/ButtonPicked.wav", 100, 1, std::vector<int16_t>(12000, 1000));
-    writeLevelWav(output.folder() / "data/sound/ButtonOver.wav", 1000, 441);
+    writeLevelWav(output.folder() / "data/sound/ButtonOver.wav", 1000, 44100); // long enough to be still playing when counted on a busy machine
     std::unique_ptr<MixerAudio> audio = output.open();
     ASSERT_TRUE(audio);
     testing::internal::CaptureStderr();
