@@ -53,7 +53,7 @@ def packed_files(package):
 def dpkg(root, *arguments):
     """dpkg on a scratch root of its own database. The dependencies are the machine's,
     not the scratch root's, hence --force-depends."""
-    return run(["dpkg", "--root=" + root, "--force-not-root", "--force-depends", *arguments],
+    return run(["dpkg", "--root=" + root, "--log=" + os.devnull, "--force-not-root", "--force-depends", *arguments],
                env=dict(os.environ, PATH=DPKG_PATH))
 
 
