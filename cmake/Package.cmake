@@ -10,8 +10,9 @@ set(CPACK_PACKAGE_NAME kegrush)
 set(CPACK_PACKAGE_VENDOR "The Kegrush developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "ten-pin bowling in a 3D alley")
 set(CPACK_PACKAGE_DESCRIPTION "Line up on the approach, set the aim, the power and the spin, and watch
-the ball run down the lane into the pins. Whole games of ten frames for up to four
-players, high scores and statistics for each name, spare practice and replays.")
+the ball run down the lane into the pins. Whole games of ten frames for up
+to four players, high scores and statistics for each name, spare practice
+and replays.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 

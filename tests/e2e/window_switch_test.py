@@ -162,16 +162,23 @@ class WindowSwitch(gamekit.GameFolderTest):
         finally:
             other.close()
 
-        playkit.key("Escape")  # back to the title
-        self.wait_for(lambda: not pointer_is_held(), "let go again on the title screen")
+        # Escape: back to the title. Under load a key can fall between two of the game's
+        # frames and go unseen; it is pressed again only once the game has long shown it
+        # never left play (on the title a second Escape would quit).
+        for _ in range(3):
+            playkit.key("Escape")
+            if playkit.wait_until(lambda: not pointer_is_held(), 10, poll=0.2):
+                break
+        self.assertFalse(pointer_is_held(), "let go again on the title screen" + playkit.ended(self.game))
+        self.assertIsNone(self.game.poll(), "the game went on running on its title screen")
         code, _, err = gamekit.close_and_wait(window, self.game)
         self.game = None
         self.assertEqual(code, 0, err)
 
 
 class AltEnterOnAModeSwitchingServer(gamekit.GameFolderTest):
-    """On a server that switches modes (Xorg's dummy driver), run with
-    `AltEnterOnAModeSwitchingServer` as argument and no DISPLAY of its own."""
+    """On an Xorg server of its own (the dummy driver), which switches modes where Xvfb
+    cannot; ctest runs this class alone (e2e_window_switch_mode)."""
 
     @classmethod
     def setUpClass(cls):
