@@ -125,6 +125,15 @@ class ThePackage(unittest.TestCase):
         self.assertEqual(self.field("Section"), "games")
         self.assertEqual(self.field("Homepage"), "https://github.com/kegrush/kegrush")
 
+    def test_apt_would_install_it_here(self):
+        # Simulated only: every dependency is one this machine can meet (it built and
+        # runs the game), so a wrong package name or version shows here.
+        if shutil.which("apt-get") is None:
+            self.skipTest("no apt-get")
+        out = run(["apt-get", "install", "--simulate", "-q", os.path.abspath(self.package)])
+        self.assertIn("Inst %s " % PACKAGE, out)
+        self.assertNotIn("Remv ", out, "installing it would remove nothing")
+
     def test_it_holds_the_installed_tree_and_nothing_of_the_players(self):
         paths, links = packed_files(self.package)
         self.assertEqual(links.get("/usr/bin/kegrush"), "../lib/kegrush/kegrush")
