@@ -101,7 +101,6 @@ Opened openWindowAndContext(const std::string& title, const SDL_DisplayMode& mod
         reportWindowFailure("creating the window");
         return Opened::No;
     }
-    if (windowMode == WindowMode::FullScreen) SDL_SetWindowDisplayMode(window.mainWindow, &mode);
     window.renderingContext = SDL_GL_CreateContext(window.mainWindow);
     if (!window.renderingContext || SDL_GL_MakeCurrent(window.mainWindow, window.renderingContext) != 0) {
         reportWindowFailure("creating the OpenGL context");
@@ -144,6 +143,10 @@ Opened openDisplayAndWindow(const std::string& title, int width, int height, int
     setContextAttributes(bits);
     Opened opened = openWindowAndContext(title, windowMode == WindowMode::Windowed ? windowedSize(mode, width, height) : mode,
                                          windowMode);
+    // Full screen takes the chosen mode however it is reached: at the start, or by Alt+Enter
+    // from a window, which SDL would otherwise fill at the window's size, whatever the
+    // player has dragged it to.
+    if (opened == Opened::Yes) SDL_SetWindowDisplayMode(window.mainWindow, &mode);
     if (opened != Opened::Yes) destroyGameWindow();
     return opened;
 }

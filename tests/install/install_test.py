@@ -99,35 +99,23 @@ class InstalledTree(unittest.TestCase):
                 self.assertEqual(done.stderr if on_stdout else done.stdout, "")
 
 
-class InstalledGame(unittest.TestCase):
-    """The installed game, read-only, from a scratch home."""
+class PlaysTheInstalledGame:
+    """Starting an installed launcher from a scratch home and playing it to the title;
+    the test cases set self.launcher, self.home and self.game."""
 
-    def setUp(self):
-        self.root = tempfile.mkdtemp(prefix="kegrush-installed-")
-        self.prefix = os.path.join(self.root, "prefix")
-        install_into(self.prefix)
-        make_read_only(self.prefix)
-        self.home = os.path.join(self.root, "home")
-        os.makedirs(self.home)
-        self.game = None
-
-    def tearDown(self):
-        import gamekit
-        if self.game is not None:
-            gamekit.stop_game(self.game)
-        make_writable(self.root)
-        shutil.rmtree(self.root, ignore_errors=True)
+    def player(self):
+        """Popen's arguments for the user the game runs as: the tester's own."""
+        return {}
 
     def start(self, env):
-        import gamekit
         full = dict(os.environ, SDL_AUDIODRIVER="dummy", HOME=self.home)
         for name in ("XDG_CONFIG_HOME", "XDG_DATA_HOME"):
             full.pop(name, None)
         full.update(env)
-        return subprocess.Popen([os.path.join(self.prefix, "bin/kegrush")], cwd="/", env=full,
-                                start_new_session=True, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        return subprocess.Popen([self.launcher], cwd="/", env=full, start_new_session=True,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, **self.player())
 
-    def play_to_the_title_and_quit(self, env, config):
+    def play_to_the_title_and_quit(self, env, config, while_on_the_title=None):
         import gamekit
         os.makedirs(config, exist_ok=True)
         # The settings file where the game must look for it: were it looked for
@@ -138,9 +126,36 @@ class InstalledGame(unittest.TestCase):
         window = gamekit.find_window("Kegrush")
         self.assertIsNotNone(window, "no game window appeared")
         self.assertTrue(gamekit.wait_drawn(), "the title screen was not drawn")
+        if while_on_the_title:
+            while_on_the_title(window)
         code, _, err = gamekit.close_and_wait(window, self.game)
         self.game = None
         self.assertEqual(code, 0, err)
+
+    def stop_the_game(self):
+        import gamekit
+        if self.game is not None:
+            gamekit.stop_game(self.game)
+            self.game = None
+
+
+class InstalledGame(PlaysTheInstalledGame, unittest.TestCase):
+    """The installed game, read-only, from a scratch home."""
+
+    def setUp(self):
+        self.root = tempfile.mkdtemp(prefix="kegrush-installed-")
+        self.prefix = os.path.join(self.root, "prefix")
+        install_into(self.prefix)
+        make_read_only(self.prefix)
+        self.launcher = os.path.join(self.prefix, "bin/kegrush")
+        self.home = os.path.join(self.root, "home")
+        os.makedirs(self.home)
+        self.game = None
+
+    def tearDown(self):
+        self.stop_the_game()
+        make_writable(self.root)
+        shutil.rmtree(self.root, ignore_errors=True)
 
     def test_the_players_files_go_to_the_xdg_folders(self):
         config = os.path.join(self.root, "xdg-config")
