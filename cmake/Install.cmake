@@ -21,7 +21,10 @@ install(CODE "
 # without them (the sanitizer and fresh-clone builds) still installs the programs and
 # the desktop's files, and says plainly what is missing.
 if(KEGRUSH_BUILD_ASSETS)
-  install(DIRECTORY ${KEGRUSH_GAME_DIR}/data ${KEGRUSH_GAME_DIR}/Tunes DESTINATION share/kegrush)
+  # Hidden files in the build's game folder are leftovers of older build steps, never
+  # the game's data.
+  install(DIRECTORY ${KEGRUSH_GAME_DIR}/data ${KEGRUSH_GAME_DIR}/Tunes DESTINATION share/kegrush
+          PATTERN ".*" EXCLUDE)
   install(DIRECTORY ${KEGRUSH_GAME_DIR}/icons/hicolor DESTINATION share/icons)
 else()
   set(no_art "KEGRUSH_BUILD_ASSETS is OFF: the art, demo tunes and icons are not installed, and the \
