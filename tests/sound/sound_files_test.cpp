@@ -285,7 +285,8 @@ bool nearAWholeRatio(float low, float high)
 // without the sub-bass that only adds to the peaks.
 TEST(GeneratedSounds, TheLanesSoundsKeepHeadroomAndCarryNoSubBass)
 {
-    for (const char* name : {"BallHitPin", "PinHitPin", "PinLand", "PinHitWall", "BackWall", "StartRolling", "rolling"}) {
+    for (const char* name :
+         {"BallHitPin", "PinHitPin", "PinLand", "PinHitWall", "BackWall", "StartRolling", "rolling", "RollingGutter"}) {
         SCOPED_TRACE(name);
         const dsp::Signal s = monoOf(kGame / "data/sound" / (std::string(name) + ".mp3"));
         const double peakDb = 20 * std::log10(dsp::peakOf(s));
@@ -310,10 +311,103 @@ TEST(GeneratedSounds, PinsCrackBroadbandThenRingInInharmonicModesOverAWoodenBody
     }
 }
 
+TEST(GeneratedSounds, AFallingOrAKickedPinCracksToo)
+{
+    for (const char* name : {"PinLand", "PinHitWall"}) {
+        const dsp::Signal s = monoOf(kGame / "data/sound" / (std::string(name) + ".mp3"));
+        EXPECT_GE(dsp::attackShare(s, 2000, 0.02), 0.25f) << name << ": a thud, no crack";
+        EXPECT_GT(dsp::bandShare(s, 0, 600), 0.2f) << name << ": the deck or the panel under the crack is gone";
+    }
+}
+
 TEST(GeneratedSounds, TheRollingBallRoarsInTheMidRangeAndStillRumbles)
 {
     const dsp::Signal s = monoOf(kGame / "data/sound/rolling.mp3");
     EXPECT_GE(dsp::bandShare(s, 300, 2000), 0.1f) << "nothing a small speaker can play";
     EXPECT_GE(dsp::bandShare(s, 0, 200), 0.5f) << "no longer a rumble";
+}
+} // namespace
+
+namespace {
+// The music, as the game decodes it: both sides summed.
+dsp::Signal mixOf(const fs::path& file)
+{
+    const Decoded pcm = decode(file);
+    dsp::Signal s(pcm.frames());
+    for (size_t i = 0; i < s.size(); ++i) s[i] = (float(pcm.samples[2 * i]) + float(pcm.samples[2 * i + 1])) / 65536.0f;
+    return s;
+}
+
+double windowDb(const dsp::Signal& s, size_t from, size_t length) { return 20 * std::log10(std::max(dsp::rmsOf(s, from, from + length), 1e-9f)); }
+
+// The share of a whole tune's energy between loHz and hiHz: a second in every four.
+float tuneBandShare(const dsp::Signal& s, float loHz, float hiHz)
+{
+    const size_t chunk = size_t(kRate);
+    double band = 0, total = 0;
+    for (size_t from = 0; from + chunk <= s.size(); from += 4 * chunk) {
+        const dsp::Signal part(s.begin() + std::ptrdiff_t(from), s.begin() + std::ptrdiff_t(from + chunk));
+        const double energy = double(dsp::rmsOf(part)) * dsp::rmsOf(part);
+        band += energy * dsp::bandShare(part, loHz, hiHz);
+        total += energy;
+    }
+    return total > 0 ? float(band / total) : 0.0f;
+}
+
+struct DemoTune {
+    const char* file;
+    int tonic;  // pitch class of the key: 0 is C
+};
+const DemoTune kDemoTunes[] = {
+    {"Tunes/Song04-1.wma", 9}, {"Tunes/Song05-1.wma", 4}, {"Tunes/Song06-1.wma", 0},
+    {"Tunes/Song07-1.wma", 5}, {"Tunes/Song08-1.wma", 11},
+};
+
+int pitchClassOf(float hz) { return ((int(std::lround(12 * std::log2(hz / 440.0f))) + 9) % 12 + 12) % 12; }
+
+TEST(GeneratedSounds, TheTunesLeadsAndSnareCarryInThePresenceBand)
+{
+    for (const DemoTune& tune : kDemoTunes) {
+        const dsp::Signal s = mixOf(kGame / tune.file);
+        EXPECT_GE(tuneBandShare(s, 2000, 6000), 0.03f) << tune.file << ": a dull mix";
+        EXPECT_LE(tuneBandShare(s, 0, 250), 0.75f) << tune.file << ": the bass drowns the band";
+    }
+}
+
+TEST(GeneratedSounds, TheTunesEndOnTheTonicHeldAndLetRingNotOnAFade)
+{
+    // A fifth of a second: long enough to even out the leads' vibrato and tremolo.
+    const size_t window = kRate / 5;
+    for (const DemoTune& tune : kDemoTunes) {
+        SCOPED_TRACE(tune.file);
+        const dsp::Signal s = mixOf(kGame / tune.file);
+        // Back from the end for as long as the level keeps rising: the ring, the held
+        // chord, and its attack, where the band came in on the last downbeat.
+        size_t hit = s.size() / window * window - window;
+        while (hit >= window && windowDb(s, hit - window, window) > windowDb(s, hit, window) - 1) hit -= window;
+        const double hitDb = windowDb(s, hit, window);
+        EXPECT_GT(hitDb, windowDb(s, 0, s.size()) - 3) << "the ending is not a full-band chord";
+        EXPECT_GT(double(s.size() - hit) / kRate, 2.5) << "cut, not let ring";
+        for (size_t at = hit; at < hit + size_t(kRate); at += window) EXPECT_GT(windowDb(s, at, window), hitDb - 9) << "not held";
+        EXPECT_LT(windowDb(s, s.size() - window, window), -45) << "the file ends before the ring does";
+        // What rings is the tonic: it is among the strongest notes of the chord's last
+        // two seconds, when nothing but the chord sounds.
+        const dsp::Signal ring(s.end() - std::ptrdiff_t(kRate * 2), s.end() - std::ptrdiff_t(kRate));
+        std::vector<int> classes;
+        for (float hz : dsp::strongestModes(ring, 0, 6, 60)) classes.push_back(pitchClassOf(hz));
+        EXPECT_NE(std::find(classes.begin(), classes.end(), tune.tonic), classes.end()) << testing::PrintToString(classes);
+    }
+}
+
+TEST(GeneratedSounds, TheTitleLoopsThroughADrumPickupNotAHole)
+{
+    const dsp::Signal s = mixOf(kGame / "data/sound/09 if you please.wma");
+    const double loopDb = windowDb(s, 0, s.size());
+    // The last beat at 100 bpm, in 50 ms windows, up to the codec's last frame (which
+    // the decoder fades out itself), then the first beat of bar one.
+    const size_t window = kRate / 20, beat = size_t(0.6 * kRate), lastFrame = 2304;
+    for (size_t at = s.size() - beat; at + window <= s.size() - lastFrame; at += window)
+        EXPECT_GT(windowDb(s, at, window), loopDb - 15) << "a hole " << double(s.size() - at) / kRate << " s before the seam";
+    for (size_t at = 0; at < beat; at += window) EXPECT_GT(windowDb(s, at, window), loopDb - 10);
 }
 } // namespace

@@ -93,6 +93,24 @@ Signal coatCrack(Rng& rng, double seconds, float decayMs)
     return crack;
 }
 
+// The coat cracks at every blow, loudest at the first; mixed in so that it carries
+// `share` of the finished sound's energy. A falling or kicked pin is the same hard
+// coat on hard wood as a struck one, and without its crack it is only a thud. Against
+// wood the crack is duller and a little longer than pin on pin, which also keeps its
+// peak from setting the whole sound's level.
+void addCoatCracks(Signal& s, Rng& rng, const std::vector<Hit>& hits, float share)
+{
+    Signal cracks(s.size(), 0.0f);
+    for (const Hit& h : hits) {
+        const size_t at = samplesFor(h.time);
+        if (at < s.size()) mixInto(cracks, coatCrack(rng, double(s.size() - at) / kRate, 10.0f), h.force, at);
+    }
+    filter(cracks, Biquad::lowpass(8000));
+    const float body = rmsOf(s), crack = rmsOf(cracks);
+    if (crack <= 0) return;
+    mixInto(s, cracks, body / crack * std::sqrt(share / (1 - share)));
+}
+
 Signal ballHitPin()
 {
     Rng rng(14);
@@ -130,6 +148,7 @@ Signal pinLand()
     Signal s = strike(scaled(kLaneModes, 1.6f, 1.6f, 0.5f), hits, 0.5);
     mixInto(s, strike(scaled(kPinModes, 0.96f, 0.55f, 0.7f), hits, 0.5));
     mixInto(s, contactNoise(rng, hits, 0.5, 1500), 0.6f);
+    addCoatCracks(s, rng, hits, 0.36f);
     return s;
 }
 
@@ -143,6 +162,7 @@ Signal pinHitWall()
     Signal s = strike(panel, hits, 0.5);
     mixInto(s, strike(scaled(kPinModes, 1.0f, 0.5f, 0.7f), hits, 0.5));
     mixInto(s, contactNoise(rng, hits, 0.5, 1200), 0.5f);
+    addCoatCracks(s, rng, hits, 0.36f);
     return s;
 }
 
@@ -364,13 +384,15 @@ Signal rollingGutter()
     channel = joined(channel, denseModes(rng, 12, 60, 600, 0.05f, 0.12f));
     Signal rumble = resonate(channel, excitation);
     rumble.erase(rumble.begin(), rumble.begin() + static_cast<std::ptrdiff_t>(samplesFor(0.4)));
-    filter(rumble, Biquad::highpass(45));
+    // Below 50 Hz there is nothing a speaker gives back, only more peak in the rack's
+    // clatter; the knocks lose it too, each before it is wrapped into the loop.
+    rumble = highPassed(std::move(rumble), 50);
     Signal s = makeLoop(rumble, loop, fade);
     // The ball wobbles against the gutter's sides: soft knocks, wrapped round the loop.
     float level = rmsOf(s);
     for (int k = 0; k < 6; ++k) {
         float t = static_cast<float>(k) * 0.333f + rng.range(0.0f, 0.12f);
-        Signal knock = strike(channel, {{0, 1.0f, 4.0f}}, 0.6);
+        Signal knock = highPassed(strike(channel, {{0, 1.0f, 4.0f}}, 0.6), 50);
         mixWrapped(s, knock, 2.5f * level / std::max(1e-6f, peakOf(knock)) * rng.range(0.5f, 1.0f), samplesFor(t));
     }
     return s;

@@ -101,14 +101,18 @@ void place(Bus& bus, const Signal& note, size_t start, const Placement& p)
 
 enum class Voice { EPiano, Organ, Pad, Stab, Pluck, SynthBass, FingerBass, SquareLead, Bell, Whistle, Clav };
 
-// Attack-decay-sustain-release, in seconds, with the note held for `hold`.
-float adsr(float t, float hold, float a, float d, float s, float r)
+// Attack-decay-sustain-release, in seconds, with the note held for `hold`. A note let
+// ring (the last chord) dies away on a curve, as a string or a hall does, not in a line.
+float adsr(float t, float hold, float a, float d, float s, float r, bool ringOut = false)
 {
     float level;
     if (t < a) level = t / a;
     else if (t < a + d) level = 1 - (1 - s) * (t - a) / d;
     else level = s;
-    if (t > hold) level *= std::max(0.0f, 1 - (t - hold) / r);
+    if (t > hold) {
+        const float left = std::max(0.0f, 1 - (t - hold) / r);
+        level *= ringOut ? left * left * left : left;
+    }
     return level;
 }
 
@@ -139,9 +143,13 @@ Signal pluckedString(Rng& rng, float freq, float seconds, float hold, float brig
     return s;
 }
 
-Signal renderVoice(Voice voice, float freq, float hold, float velocity, Rng& rng)
+// `ringSeconds` above zero lets the note ring out that long after it is let go (the
+// last chord of a tune) instead of the voice's own short release.
+Signal renderVoice(Voice voice, float freq, float hold, float velocity, Rng& rng, float ringSeconds = 0)
 {
-    const float release = voice == Voice::Pad ? 0.7f : voice == Voice::EPiano || voice == Voice::Bell ? 0.35f : 0.08f;
+    const bool ringOut = ringSeconds > 0;
+    const float ownRelease = voice == Voice::Pad ? 0.7f : voice == Voice::EPiano || voice == Voice::Bell ? 0.35f : 0.08f;
+    const float release = ringOut ? ringSeconds : ownRelease;
     const float seconds = hold + release + (voice == Voice::Pluck ? 0.3f : 0.0f);
     const size_t n = samplesFor(seconds);
     Signal s(n, 0.0f);
@@ -156,22 +164,23 @@ Signal renderVoice(Voice voice, float freq, float hold, float velocity, Rng& rng
             double ph = dt * double(i);
             float index = 0.25f + 1.6f * velocity * std::exp(-t * 5.0f);
             float mod = sine(ph) * index + 0.15f * std::exp(-t * 40.0f) * sine(ph * 14.0);
-            float amp = adsr(t, hold, 0.002f, 2.5f, 0.0f, release) * std::exp(-t * 0.9f);
+            float amp = adsr(t, hold, 0.002f, 2.5f, 0.0f, release, ringOut) * std::exp(-t * 0.9f);
             s[i] = amp * sine(ph + mod / (2.0f * kPi));
         }
         break;
     case Voice::Organ: {
-        // Drawbars 16', 8', 5 1/3', 4', 2 2/3', 2' and a key click; the horn's tremolo.
-        const float ratios[] = {0.5f, 1, 1.5f, 2, 3, 4};
-        const float bars[] = {0.6f, 1.0f, 0.5f, 0.45f, 0.25f, 0.2f};
+        // Drawbars 16' to 1' and a key click; the horn's tremolo. The top three give the
+        // organ its edge over the band.
+        const float ratios[] = {0.5f, 1, 1.5f, 2, 3, 4, 5, 6, 8};
+        const float bars[] = {0.6f, 1.0f, 0.5f, 0.45f, 0.25f, 0.2f, 0.14f, 0.12f, 0.14f};
         for (size_t i = 0; i < n; ++i) {
             float t = static_cast<float>(i) / kRate;
             double ph = dt * double(i);
             float v = 0;
-            for (int k = 0; k < 6; ++k) v += bars[k] * sine(ph * ratios[k]);
+            for (int k = 0; k < 9; ++k) v += bars[k] * sine(ph * ratios[k]);
             float trem = 1.0f + 0.12f * sine(6.3 * double(t));
             float click = t < 0.004f ? 0.4f * rng.uniform() * (1 - t / 0.004f) : 0.0f;
-            s[i] = (adsr(t, hold, 0.004f, 0.05f, 0.85f, release) * trem * v + click) * 0.3f;
+            s[i] = (adsr(t, hold, 0.004f, 0.05f, 0.85f, release, ringOut) * trem * v + click) * 0.3f;
         }
         break;
     }
@@ -180,8 +189,8 @@ Signal renderVoice(Voice voice, float freq, float hold, float velocity, Rng& rng
             float t = static_cast<float>(i) / kRate;
             double ph = dt * double(i);
             float v = saw(ph, dt) + saw(ph * detune * 1.004, dt) + saw(ph * 0.996 / detune, dt);
-            float cutoff = 900 + 700 * sine(0.13 * double(t)) + 400 * velocity;
-            s[i] = adsr(t, hold, 0.35f, 0.5f, 0.8f, release) * lp.process(v, cutoff, 0.8f) * 0.25f;
+            float cutoff = 1200 + 800 * sine(0.13 * double(t)) + 400 * velocity;
+            s[i] = adsr(t, hold, 0.35f, 0.5f, 0.8f, release, ringOut) * lp.process(v, cutoff, 0.8f) * 0.25f;
         }
         break;
     case Voice::Stab:
@@ -190,19 +199,19 @@ Signal renderVoice(Voice voice, float freq, float hold, float velocity, Rng& rng
             float t = static_cast<float>(i) / kRate;
             double ph = dt * double(i);
             float v = saw(ph, dt) + saw(ph * detune, dt);
-            float cutoff = 500 + 3200 * velocity * (1 - std::exp(-t * 60)) * std::exp(-t * 7);
-            s[i] = adsr(t, hold, 0.012f, 0.15f, 0.7f, release) * lp.process(v, cutoff, 1.0f) * 0.4f;
+            float cutoff = 700 + 4200 * velocity * (1 - std::exp(-t * 60)) * std::exp(-t * 7);
+            s[i] = adsr(t, hold, 0.012f, 0.15f, 0.7f, release, ringOut) * lp.process(v, cutoff, 1.0f) * 0.4f;
         }
         break;
     case Voice::Pluck: {
-        Signal str = pluckedString(rng, freq, seconds, hold, 0.55f + 0.3f * velocity, 0.996f);
+        Signal str = pluckedString(rng, freq, seconds, ringOut ? seconds : hold, std::min(0.97f, 0.8f + 0.2f * velocity), 0.996f);
         std::copy(str.begin(), str.end(), s.begin());
         break;
     }
     case Voice::Clav: {
-        Signal str = pluckedString(rng, freq, seconds, hold, 0.9f, 0.993f);
+        Signal str = pluckedString(rng, freq, seconds, ringOut ? seconds : hold, 0.6f, 0.993f);
         Biquad hp = Biquad::highpass(300);
-        for (size_t i = 0; i < n; ++i) s[i] = hp.process(str[i]) * 1.3f;
+        for (size_t i = 0; i < n; ++i) s[i] = hp.process(str[i]) * 0.9f;
         break;
     }
     case Voice::SynthBass:
@@ -211,7 +220,7 @@ Signal renderVoice(Voice voice, float freq, float hold, float velocity, Rng& rng
             double ph = dt * double(i);
             float v = 0.7f * saw(ph, dt) + 0.5f * square(ph * 0.5, dt * 0.5);
             float cutoff = 180 + 1400 * velocity * std::exp(-t * 14);
-            s[i] = adsr(t, hold, 0.003f, 0.2f, 0.75f, release) * lp2.process(lp.process(v, cutoff, 1.6f), 2500, 0.7f) * 0.6f;
+            s[i] = adsr(t, hold, 0.003f, 0.2f, 0.75f, release, ringOut) * lp2.process(lp.process(v, cutoff, 1.6f), 2500, 0.7f) * 0.6f;
         }
         break;
     case Voice::FingerBass:
@@ -221,7 +230,7 @@ Signal renderVoice(Voice voice, float freq, float hold, float velocity, Rng& rng
             double ph = dt * double(i);
             float v = sine(ph) + 0.35f * std::exp(-t * 3) * sine(ph * 2) + 0.15f * std::exp(-t * 6) * sine(ph * 3);
             float thump = 0.3f * std::exp(-t * 60) * sine(ph * 0.5);
-            s[i] = adsr(t, hold, 0.004f, 0.4f, 0.6f, release) * (v + thump) * 0.7f;
+            s[i] = adsr(t, hold, 0.004f, 0.4f, 0.6f, release, ringOut) * (v + thump) * 0.7f;
         }
         break;
     case Voice::SquareLead:
@@ -230,7 +239,7 @@ Signal renderVoice(Voice voice, float freq, float hold, float velocity, Rng& rng
             float vib = 1 + (t > 0.25f ? 0.006f * sine(5.5 * double(t)) : 0.0f);
             double ph = dt * double(i) * vib;
             float v = square(ph, dt, 0.3 + 0.15 * sine(0.7 * double(t)));
-            s[i] = adsr(t, hold, 0.01f, 0.2f, 0.7f, release) * lp.process(v, 2800, 0.9f) * 0.3f;
+            s[i] = adsr(t, hold, 0.01f, 0.2f, 0.7f, release, ringOut) * lp.process(v, 5000, 0.9f) * 0.3f;
         }
         break;
     case Voice::Bell:
@@ -238,9 +247,9 @@ Signal renderVoice(Voice voice, float freq, float hold, float velocity, Rng& rng
         for (size_t i = 0; i < n; ++i) {
             float t = static_cast<float>(i) / kRate;
             double ph = dt * double(i);
-            float v = sine(ph) + 0.3f * std::exp(-t * 8) * sine(ph * 3.98) + 0.12f * std::exp(-t * 20) * sine(ph * 9.8);
+            float v = sine(ph) + 0.45f * std::exp(-t * 8) * sine(ph * 3.98) + 0.25f * std::exp(-t * 20) * sine(ph * 9.8);
             float trem = 1.0f - 0.25f * (0.5f + 0.5f * sine(5.0 * double(t)));
-            s[i] = adsr(t, hold, 0.001f, 2.0f, 0.0f, release) * std::exp(-t * 1.2f) * trem * v * 0.6f;
+            s[i] = adsr(t, hold, 0.001f, 2.0f, 0.0f, release, ringOut) * std::exp(-t * 1.2f) * trem * v * 0.6f;
         }
         break;
     case Voice::Whistle:
@@ -249,7 +258,7 @@ Signal renderVoice(Voice voice, float freq, float hold, float velocity, Rng& rng
             float vib = 1 + 0.008f * sine(5.2 * double(t)) * std::min(1.0f, t * 3);
             double ph = dt * double(i) * vib;
             float breath = 0.05f * lp.process(rng.uniform(), 3000, 0.7f);
-            s[i] = adsr(t, hold, 0.05f, 0.1f, 0.8f, release) * (sine(ph) + 0.08f * sine(ph * 2) + breath) * 0.45f;
+            s[i] = adsr(t, hold, 0.05f, 0.1f, 0.8f, release, ringOut) * (sine(ph) + 0.2f * sine(ph * 2) + 0.08f * sine(ph * 3) + breath) * 0.45f;
         }
         break;
     }
@@ -267,7 +276,8 @@ Signal renderDrum(Drum drum, Rng& rng)
     size_t n = samplesFor(lengths[drum]);
     Signal s(n, 0.0f);
     double phase = 0;
-    Biquad hp = Biquad::highpass(drum == Shaker ? 5000 : 7000, 0.8f);
+    // The snare's wires and the ride's ping sit in the presence band; the hats above it.
+    Biquad hp = Biquad::highpass(drum == Snare ? 3200 : drum == Ride ? 3000 : drum == Shaker ? 5000 : 6000, 0.8f);
     Biquad band = Biquad::bandpass(drum == Clap ? 1100 : 1800, drum == Clap ? 1.2f : 0.7f);
     // Six detuned square waves: the metallic ring of cymbals.
     const float metal[] = {205.3f, 304.4f, 369.6f, 522.7f, 540.0f, 800.0f};
@@ -279,7 +289,9 @@ Signal renderDrum(Drum drum, Rng& rng)
         case Kick: {
             float f = 48 + 110 * std::exp(-t * 28);
             phase += f / kRate;
-            v = sine(phase) * std::exp(-t * 7) + (t < 0.003f ? 0.3f * noise : 0.0f);
+            // The beater's click is what a small speaker plays of a kick.
+            float click = 0.25f * sine(3300.0 * t) * std::exp(-t * 160);
+            v = sine(phase) * std::exp(-t * 8) + click + (t < 0.003f ? 0.3f * noise : 0.0f);
             break;
         }
         case Snare: {
@@ -327,6 +339,25 @@ Signal renderDrum(Drum drum, Rng& rng)
     return s;
 }
 
+// A crash for a tune's last downbeat: bright noise over the cymbal's metal, a long
+// wash that dies away with the band.
+Signal renderCrash(Rng& rng)
+{
+    Signal s(samplesFor(2.6), 0.0f);
+    Biquad hp = Biquad::highpass(2600, 0.7f);
+    Biquad sheen = Biquad::peak(6500, 0.7f, 4.0f);
+    const float metal[] = {421.0f, 587.3f, 694.5f, 881.2f, 1049.0f, 1312.7f};
+    for (size_t i = 0; i < s.size(); ++i) {
+        float t = static_cast<float>(i) / kRate;
+        float m = 0;
+        for (float f : metal) m += square(f * 2.2 * double(t), 0.02);
+        float v = sheen.process(hp.process(0.6f * rng.uniform() + 0.1f * m));
+        s[i] = v * std::min(1.0f, t * 500) * std::exp(-t * 2.0f);
+    }
+    scaleToPeak(s, 0);
+    return s;
+}
+
 // ---------------------------------------------------------------- composition
 
 enum class Quality { Maj7, Min7, Dom7, Maj, Min, Min9, Dom9, Sus4, HalfDim };
@@ -365,6 +396,9 @@ struct Section {
     int bars;
     int progression;  // index into the style's progressions
     bool drums, bass, chords, lead, fill;
+    // The tune's cadence: the fill leads into the last bar, which is one downbeat of
+    // the whole band on its chord, held and let ring.
+    bool ending = false;
 };
 
 struct Style {
@@ -376,7 +410,7 @@ struct Style {
     Voice bassVoice, chordVoice, leadVoice, padVoice;
     bool pad;
     Groove groove;
-    std::vector<std::vector<Chord>> progressions;  // one chord per bar
+    std::vector<std::vector<Chord>> progressions;  // one chord per bar; a tune that ends, its cadence last
     std::vector<Section> sections;
     float leadDensity;
     uint64_t seed;
@@ -440,9 +474,13 @@ public:
             for (int v = 0; v < 3; ++v) drumHits_[d][v] = renderDrum(static_cast<Drum>(d), rng_);
         stepSeconds_ = 60.0 / style.bpm / 4.0;
         motifs_ = {makeMotif(rng_, style.leadDensity), makeMotif(rng_, style.leadDensity)};
+        // Its own seed, so the ending leaves every earlier choice of the tune as it was.
+        Rng crashRng(style.seed + 1000);
+        crash_ = renderCrash(crashRng);
         long bars = 0;
         for (const Section& s : style.sections) bars += s.bars;
         stopStep_ = bars * 16 - 4;
+        lastBarStep_ = bars * 16 - 16;
     }
 
     double stepSeconds() const { return stepSeconds_; }
@@ -464,7 +502,14 @@ public:
                 const Chord& chord = prog[static_cast<size_t>(bar) % prog.size()];
                 const Chord& next = prog[static_cast<size_t>(bar + 1) % prog.size()];
                 bool lastBar = bar == sec.bars - 1;
-                if (sec.drums) playDrums(barStep, lastBar && sec.fill);
+                if (sec.ending && lastBar) {
+                    playFinalChord(barStep, chord);
+                    continue;
+                }
+                // A loop's last beat is the drums' pickup into its first bar.
+                bool pickup = style_.loops && barStep == lastBarStep_;
+                bool fill = (lastBar && sec.fill) || (sec.ending && bar == sec.bars - 2) || pickup;
+                if (sec.drums) playDrums(barStep, fill);
                 if (sec.bass) playBass(barStep, chord, next);
                 if (sec.chords) playChords(barStep, chord);
                 if (style_.pad && sec.chords) playPad(barStep, chord);
@@ -478,14 +523,18 @@ public:
     Bus& bus() { return bus_; }
 
 private:
+    // The band's balance: the bass under the kick, the lead on top of the chords.
+    static constexpr float kBassGain = 0.65f;
+    static constexpr float kLeadGain = 0.4f;
+    float chordGain() const { return style_.chordVoice == Voice::Organ ? 0.3f : 0.28f; }
+
     float humanise() { return 1.0f + 0.08f * rng_.uniform(); }
 
-    // A loop's last beat is a rest for the whole band (see master()).
+    // In a loop's last beat the band rests under the drums' pickup (see master()).
     bool silenced(long step) const { return style_.loops && step >= stopStep_; }
 
     void hit(Drum d, long step, float velocity, Placement p)
     {
-        if (silenced(step)) return;
         p.gain *= velocity * humanise();
         place(bus_, drumHits_[d][rng_.below(3)], stepStart(step) + static_cast<size_t>(rng_.below(60)), p);
     }
@@ -500,6 +549,7 @@ private:
             if (!pattern) continue;
             for (int s = 0; s < 16; ++s) {
                 if (fill && s >= 12 && (d == Snare || d == Tom || d == ClosedHat)) continue;
+                if (silenced(barStep + s)) continue;
                 char c = pattern[s];
                 float v = c == 'X' ? 1.0f : c == 'x' ? 0.75f : c == 'g' ? 0.3f : 0.0f;
                 if (v > 0) hit(static_cast<Drum>(d), barStep + s, v, places[d]);
@@ -508,16 +558,17 @@ private:
         if (fill) {
             // The last beat of a section: a run on the snare and the tom.
             for (int s = 12; s < 16; ++s) {
-                hit(s % 2 ? Tom : Snare, barStep + s, 0.5f + 0.12f * static_cast<float>(s - 12), places[s % 2 ? Tom : Snare]);
+                hit(s % 2 ? Tom : Snare, barStep + s, 0.6f + 0.13f * static_cast<float>(s - 12), places[s % 2 ? Tom : Snare]);
             }
         }
     }
 
-    void note(Voice v, int midi, long step, double steps, float velocity, Placement p)
+    void note(Voice v, int midi, long step, double steps, float velocity, Placement p, float ringSeconds = 0)
     {
         if (silenced(step)) return;
         if (style_.loops) steps = std::min(steps, double(stopStep_ - step));
-        Signal s = renderVoice(v, midiToFreq(midi), static_cast<float>(steps * stepSeconds_), velocity * humanise(), rng_);
+        Signal s = renderVoice(v, midiToFreq(midi), static_cast<float>(steps * stepSeconds_), velocity * humanise(), rng_,
+                               ringSeconds);
         place(bus_, s, stepStart(step), p);
     }
 
@@ -527,7 +578,7 @@ private:
         const auto iv = intervals(chord.quality);
         const int root = style_.key - 24 + (chord.root % 12);
         const int nextRoot = style_.key - 24 + (next.root % 12);
-        const Placement p{0.75f, 0, 0.04f};
+        const Placement p{kBassGain, 0, 0.04f};
         for (int s = 0; s < 16; ++s) {
             char c = pat[s];
             if (c == '-' || c == '.') continue;
@@ -567,7 +618,7 @@ private:
     void playChords(long barStep, const Chord& chord)
     {
         const char* pat = style_.groove.comp;
-        const Placement p{style_.chordVoice == Voice::Organ ? 0.3f : 0.28f, -0.25f, 0.3f};
+        const Placement p{chordGain(), -0.25f, 0.3f};
         for (int s = 0; s < 16; ++s) {
             char c = pat[s];
             if (c != 'X' && c != 's') continue;
@@ -590,13 +641,29 @@ private:
         for (int n : voicing(chord)) note(style_.padVoice, n + 12, barStep, 15.5, 0.6f, p);
     }
 
+    // The last bar: kick and crash, the bass's root, the chord, the pad and the lead's
+    // tonic on one downbeat, held three beats and let ring out.
+    void playFinalChord(long barStep, const Chord& chord)
+    {
+        const double hold = 12;
+        const float ring = 1.8f;
+        const Placement drums{0.9f, 0, 0.05f}, cymbal{0.3f, -0.3f, 0.3f};
+        hit(Kick, barStep, 1.0f, drums);
+        place(bus_, crash_, stepStart(barStep), cymbal);
+        note(style_.bassVoice, style_.key - 24 + (chord.root % 12), barStep, hold, 0.9f, {kBassGain, 0, 0.04f}, ring);
+        for (int n : voicing(chord)) note(style_.chordVoice, n, barStep, hold, 0.75f, {chordGain(), -0.25f, 0.3f}, ring);
+        if (style_.pad)
+            for (int n : voicing(chord)) note(style_.padVoice, n + 12, barStep, hold, 0.6f, {0.12f, 0.3f, 0.5f}, ring);
+        note(style_.leadVoice, scaleNote(style_, chord, 0) + 12, barStep, hold, 0.8f, {kLeadGain, 0.2f, 0.35f}, ring);
+    }
+
     void playLead(long barStep, const Chord& chord, int bar)
     {
         // Phrases of four bars: A A' B A over the motif pair.
         int phrase = (bar / 2) % 4;
         const std::vector<Note>& motif = motifs_[phrase == 2 ? 1 : 0];
         int half = bar % 2;
-        const Placement p{0.3f, 0.2f, 0.35f};
+        const Placement p{kLeadGain, 0.2f, 0.35f};
         for (const Note& n : motif) {
             if (n.step / 16 != half) continue;
             int degree = n.degree + (phrase == 1 && &n == &motif.back() ? 1 : 0);
@@ -613,6 +680,8 @@ private:
     std::vector<std::vector<Note>> motifs_;
     long totalSteps_ = 0;
     long stopStep_ = 0;
+    long lastBarStep_ = 0;
+    Signal crash_;
 };
 
 // ---------------------------------------------------------------- the styles
@@ -624,11 +693,19 @@ Section sec(int bars, int prog, bool drums, bool bass, bool chords, bool lead, b
     return {bars, prog, drums, bass, chords, lead, fill};
 }
 
+// Two bars, the dominant and the tonic: the fill on the dominant, then the last chord.
+Section cadence(int prog)
+{
+    Section s = sec(2, prog, true, true, true, true, false);
+    s.ending = true;
+    return s;
+}
+
 std::vector<Section> songForm()
 {
     return {sec(4, 0, true, false, true, false), sec(8, 0, true, true, true, true),  sec(8, 1, true, true, true, true),
             sec(8, 0, true, true, true, true),   sec(4, 1, false, true, true, false), sec(8, 1, true, true, true, true),
-            sec(8, 0, true, true, true, true),   sec(2, 0, true, true, true, false, false)};
+            sec(8, 0, true, true, true, true),   cadence(2)};
 }
 
 std::vector<Style> styles()
@@ -649,49 +726,75 @@ std::vector<Style> styles()
          {{"X...X...X...X...", nullptr, "....X.......X...", "x.x.x.x.x.x.x.x.", "..x...x...x...x.", nullptr, nullptr,
            nullptr, nullptr},
           "R.O.R.O.R.O.R.OA", "..s...s...s..X--"},
-         {{{0, Q::Min7}, {5, Q::Dom9}, {10, Q::Maj7}, {3, Q::Maj7}}, {{8, Q::Maj7}, {10, Q::Dom7}, {0, Q::Min7}, {0, Q::Min7}}},
+         {{{0, Q::Min7}, {5, Q::Dom9}, {10, Q::Maj7}, {3, Q::Maj7}}, {{8, Q::Maj7}, {10, Q::Dom7}, {0, Q::Min7}, {0, Q::Min7}},
+          {{7, Q::Dom7}, {0, Q::Min9}}},
          songForm(), 0.45f, 4, false},
         // Surf: a fast backbeat, twanging plucked lead drenched in reverb, organ.
         {"Tunes/Song05-1.wma", 158, 0.0, 64, false, Voice::FingerBass, Voice::Organ, Voice::Pluck, Voice::Pad, false,
          {{"X.....X.X.......", "....X.......X...", nullptr, "x.x.x.x.x.x.x.x.", nullptr, nullptr, nullptr, nullptr,
            nullptr},
           "R.R.5.5.O.O.5.A.", "X-.sX-.sX-.sX-.s"},
-         {{{0, Q::Maj}, {0, Q::Maj}, {5, Q::Maj}, {7, Q::Maj}}, {{9, Q::Min}, {5, Q::Maj}, {7, Q::Maj}, {0, Q::Maj}}},
+         {{{0, Q::Maj}, {0, Q::Maj}, {5, Q::Maj}, {7, Q::Maj}}, {{9, Q::Min}, {5, Q::Maj}, {7, Q::Maj}, {0, Q::Maj}},
+          {{7, Q::Dom7}, {0, Q::Maj}}},
          songForm(), 0.55f, 5, false},
         // Synth-pop: eighth-note saw bass, pads, a bell lead, gated claps.
         {"Tunes/Song06-1.wma", 114, 0.0, 60, false, Voice::SynthBass, Voice::Pad, Voice::Bell, Voice::Pad, false,
          {{"X.......X.X.....", "....X.......X...", "....X.......X...", "x.xxx.xxx.xxx.xx", nullptr, nullptr, nullptr,
            nullptr, nullptr},
           "R.R.R.R.R.R.R.5.", "X---------------"},
-         {{{9, Q::Min}, {5, Q::Maj}, {0, Q::Maj}, {7, Q::Maj}}, {{5, Q::Maj7}, {7, Q::Sus4}, {9, Q::Min7}, {7, Q::Maj}}},
+         {{{9, Q::Min}, {5, Q::Maj}, {0, Q::Maj}, {7, Q::Maj}}, {{5, Q::Maj7}, {7, Q::Sus4}, {9, Q::Min7}, {7, Q::Maj}},
+          {{7, Q::Sus4}, {0, Q::Maj}}},
          songForm(), 0.4f, 6, false},
         // Swing: ride and brushes, a walking bass, organ comping, a whistled tune.
         {"Tunes/Song07-1.wma", 132, 0.33, 65, false, Voice::FingerBass, Voice::Organ, Voice::Whistle, Voice::Pad, false,
          {{"X.......X.......", "....g.......g..g", nullptr, "....x.......x...", nullptr, "x...x.x.x...x.x.", nullptr,
            nullptr, nullptr},
           "W---W---W---W---", "X-.....s..X-...."},
-         {{{2, Q::Min7}, {7, Q::Dom7}, {0, Q::Maj7}, {9, Q::Dom7}}, {{4, Q::Min7}, {9, Q::Dom7}, {2, Q::Min7}, {7, Q::Dom9}}},
+         {{{2, Q::Min7}, {7, Q::Dom7}, {0, Q::Maj7}, {9, Q::Dom7}}, {{4, Q::Min7}, {9, Q::Dom7}, {2, Q::Min7}, {7, Q::Dom9}},
+          {{7, Q::Dom9}, {0, Q::Maj7}}},
          songForm(), 0.5f, 7, false},
         // Funk: syncopated kick, ghost notes, clavinet chops and a brassy lead.
         {"Tunes/Song08-1.wma", 104, 0.08, 59, true, Voice::SynthBass, Voice::Clav, Voice::Stab, Voice::Pad, false,
          {{"X..X..X...X..X..", "....X..g.g..X..g", nullptr, "xxxxxxxxxxxxxxxx", "......x.........", nullptr, nullptr,
            nullptr, nullptr},
           "R..O..R.5.R..3.7", ".s.s.ss..s.s.ss."},
-         {{{0, Q::Dom9}, {0, Q::Dom9}, {5, Q::Dom9}, {0, Q::Dom9}}, {{3, Q::Maj7}, {5, Q::Dom9}, {7, Q::Min7}, {0, Q::Dom9}}},
+         {{{0, Q::Dom9}, {0, Q::Dom9}, {5, Q::Dom9}, {0, Q::Dom9}}, {{3, Q::Maj7}, {5, Q::Dom9}, {7, Q::Min7}, {0, Q::Dom9}},
+          {{7, Q::Dom9}, {0, Q::Dom9}}},
          songForm(), 0.4f, 8, false},
     };
+}
+
+// A tune ends on its last chord ringing out: the file stops once both sides stay
+// below -60 dBFS, with a few milliseconds' fade so the cut makes no click.
+void endWhereTheRingDies(Pcm& pcm)
+{
+    const float floor = dbToGain(-60.0f);
+    size_t end = pcm.frames();
+    while (end > 0 && std::abs(pcm.samples[2 * end - 2]) < floor && std::abs(pcm.samples[2 * end - 1]) < floor) --end;
+    pcm.samples.resize(2 * end);
+    const size_t fade = std::min(end, samplesFor(0.01));
+    for (size_t i = 0; i < fade; ++i) {
+        float g = static_cast<float>(i) / static_cast<float>(fade);
+        pcm.samples[2 * (end - 1 - i)] *= g;
+        pcm.samples[2 * (end - 1 - i) + 1] *= g;
+    }
 }
 
 // Reverb, then the master: low cut, gentle saturation, a fixed peak.
 Pcm master(Bus& bus, size_t length, bool loops, float reverbSize)
 {
     Reverb hall(reverbSize, 0.4f, 1.0f);
-    Biquad lowCutL = Biquad::highpass(32), lowCutR = Biquad::highpass(32);
+    // The low end held back and the presence band lifted, so the leads and the snare
+    // carry on small speakers over the kick and the bass.
+    struct Eq {
+        Biquad lowCut = Biquad::highpass(32), lows = Biquad::lowShelf(160, -4.0f), presence = Biquad::peak(3400, 0.6f, 5.0f);
+        float process(float x) { return presence.process(lows.process(lowCut.process(x))); }
+    } eqL, eqR;
     for (size_t i = 0; i < bus.size(); ++i) {
         float l, r;
         hall.process(bus.send[i], l, r);
-        bus.left[i] = lowCutL.process(bus.left[i] + l);
-        bus.right[i] = lowCutR.process(bus.right[i] + r);
+        bus.left[i] = eqL.process(bus.left[i] + l);
+        bus.right[i] = eqR.process(bus.right[i] + r);
     }
     if (loops) {
         // Whatever rings past the loop point sounds again at its start.
@@ -704,9 +807,10 @@ Pcm master(Bus& bus, size_t length, bool loops, float reverbSize)
     bus.right.resize(length);
     if (loops) {
         // A WMA decoder cannot finish a file's last codec frame (it would need the
-        // next one), so the loop's final frame and a little more fade to silence
-        // within the band's closing rest, and the head rises from it in 2 ms.
-        const size_t tail = kWmaFrame + 1024, head = samplesFor(0.002);
+        // next one): it fades that frame out itself and leaves a mirrored echo in it.
+        // So the loop's final frame fades to silence first, under the last stroke of the
+        // drums' pickup, and the head rises from it in 2 ms.
+        const size_t tail = kWmaFrame + 256, head = samplesFor(0.002);
         for (size_t i = 0; i < tail; ++i) {
             float g = 0.5f - 0.5f * std::cos(kPi * static_cast<float>(i) / static_cast<float>(tail));
             bus.left[length - 1 - i] *= g;
@@ -727,16 +831,12 @@ Pcm master(Bus& bus, size_t length, bool loops, float reverbSize)
         pcm.samples[2 * i] = 0.88f * softClip(gain * bus.left[i], 0.7f);
         pcm.samples[2 * i + 1] = 0.88f * softClip(gain * bus.right[i], 0.7f);
     }
-    if (!loops) {
-        const size_t fade = samplesFor(2.5);
-        for (size_t i = 0; i < fade && i < length; ++i) {
-            float g = static_cast<float>(i) / static_cast<float>(fade);
-            pcm.samples[2 * (length - 1 - i)] *= g;
-            pcm.samples[2 * (length - 1 - i) + 1] *= g;
-        }
-    }
+    if (!loops) endWhereTheRingDies(pcm);
     return pcm;
 }
+
+// Room for the last chord's hold, its ring and the hall after it.
+constexpr double kRingSeconds = 7.0;
 
 long formSteps(const Style& style)
 {
@@ -765,7 +865,8 @@ Tune makeTune(size_t index)
         length = (length + kWmaFrame / 2) / kWmaFrame * kWmaFrame;
         style.bpm = double(formSteps(style)) * 60.0 / 4.0 / (double(length) / kRate);
     } else {
-        length += samplesFor(3.0);  // the last chord rings out
+        // The last bar is one chord let ring; the master cuts where it has died away.
+        length = samplesFor(double(formSteps(style) - 16) * 60.0 / style.bpm / 4.0 + kRingSeconds);
     }
     Sequencer seq(style, length + samplesFor(4.0));
     seq.play();
