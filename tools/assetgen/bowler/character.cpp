@@ -194,7 +194,7 @@ void arm(MeshBuilder& mesh, float side, int shirt, int skin, bool gripsBall)
     mesh.group(side > 0 ? "SleeveL" : "SleeveR", shirt);
     turned(mesh, shoulder, capsule(48.5f, 55.2f, 2.45f, 2.75f), {x, 0, 1, 1, 8, kSleeveTile});
     // The shoulder's roundness stays with the chest when the arm swings.
-    jointCap(mesh, Chest, s + V3{side * 0.2f, -0.2f, 0}, 2.75f, kSleeveTile);
+    jointCap(mesh, Chest, s + V3{0, -0.9f, 0}, 2.5f, kSleeveTile);
     mesh.group(side > 0 ? "ArmL" : "ArmR", skin);
     turned(mesh, shoulder, {{1.75f, 43.8f}, {1.95f, 47}, {2.05f, 49.5f}, {0, 50.5f}}, {x, 0, 1, 0.95f, 8, kSkinTile});
     jointCap(mesh, shoulder + 1, e, 1.82f, kSkinTile);

@@ -150,13 +150,14 @@ Rgb trousers(float u, float v)
 
 Rgb shoe(float u, float v)
 {
-    // Two-tone bowling shoes: red leather, a cream saddle across the instep, stitched.
-    Rgb c = hex(0x9a2222);
-    if (u > 0.35f && u < 0.65f) c = hex(0xe8e2d0);
-    if (std::abs(u - 0.35f) < 0.01f || std::abs(u - 0.65f) < 0.01f) c = c * 0.6f;
-    const float stitch = std::fmod(v * 20, 1.0f) < 0.5f ? 1.0f : 0.0f;
-    if ((std::abs(u - 0.37f) < 0.006f || std::abs(u - 0.63f) < 0.006f) && stitch > 0) c = grey(0.9f);
-    return c * (0.92f + 0.1f * noise::value2(u * 32, v * 32, 61));
+    // Red leather; every face of the shoe shows the whole tile, so its edges carry the
+    // welt's darker line and a row of stitches just inside it.
+    Rgb c = hex(0x9a2222) * (0.92f + 0.1f * noise::value2(u * 32, v * 32, 61));
+    const float edge = std::min(std::min(u, 1 - u), std::min(v, 1 - v));
+    if (edge < 0.05f) c = c * 0.7f;
+    const bool stitch = edge > 0.09f && edge < 0.11f && std::fmod((u + v) * 24, 1.0f) < 0.5f;
+    if (stitch) c = hex(0xe8e2d0);
+    return c;
 }
 
 Rgb sole(float u, float v) { return hex(0xefeae0) * (0.9f + 0.1f * noise::value2(u * 16, v * 16, 67)); }
