@@ -20,8 +20,9 @@ constexpr float kLitDiffuse = 0.68f, kLitAmbient = 0.4f;
 
 // Every part draws from the one picture. The fixed lights of the game add up to about
 // twice the material's colour on a surface facing the camera (the eye light straight
-// on, the overhead one glancing, and their ambient), so the materials take half of it
-// back and the picture shows on screen as it was painted.
+// on, the overhead one glancing, and their ambient), so the materials give back part of
+// it, as much as brings his shirt on screen to the colour painted (measured in the
+// game's picture of the stance, see docs/art.md).
 Surface textured(const std::string& name, float specular = 0.05f, float shininess = 8)
 {
     Surface s;
