@@ -251,7 +251,7 @@ ScenePoint sceneEye(float cameraX, float cameraY, float cameraZ, float pitch, in
 struct BowlerBody {
     float minX, maxX, minY, maxY, minZ, maxZ;
 };
-inline constexpr BowlerBody kBowlerBody{-32, 35, -1, 83, -33, 28};
+inline constexpr BowlerBody kBowlerBody{-30, 35, -1, 81, -31, 28};
 // The eye's distance to that box, 0 inside it.
 float distanceToBowler(ScenePoint eye, float bowlerX, float bowlerZ);
 // 1 while the eye is further than kBowlerFadeFar from his body, 0 nearer than

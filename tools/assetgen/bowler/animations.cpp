@@ -194,8 +194,29 @@ struct Correction {
     std::function<void(Pose&)> solve;
 };
 
+// Air left between the held ball and the trousers, and between the skin of the elbow
+// and the shirt, measured from the ball's centre and the elbow joint.
+constexpr float kBallClearance = 4.5f + 1.5f;
+
+// The arms keep out of the body whatever the keys between the solved frames make of
+// them: an elbow sunk into the waist turns out about the line from shoulder to hand
+// (the hand stays where it is), and a held ball that would brush a leg swings out
+// past it.
+void keepClear(Pose& pose, bool holdsBall)
+{
+    const V3 palm{0, -2.5f, 1.0f};
+    for (int shoulder : {ShoulderL, ShoulderR}) {
+        const Skeleton s = solve(pose);
+        if (elbowInBody(s, shoulder + 1) > 0) reach(pose, shoulder, palm, s.toModel(shoulder + 2, palm));
+    }
+    if (!holdsBall) return;
+    // Out to the side in the plane of the body: a twist would swing the ball across.
+    for (int degree = 0; degree < 40 && nearestLeg(solve(pose), ballCentre(pose)).gap < kBallClearance; ++degree)
+        pose[ShoulderR].rotation.z -= radians(1);
+}
+
 Clip makeClip(float fps, int frames, const std::vector<Key>& keys, const std::vector<FootPlan>& feet,
-    const Travel& travel, const std::vector<Correction>& corrections)
+    const Travel& travel, const std::vector<Correction>& corrections, int ballFrom = -1, int ballTo = -1)
 {
     Clip clip;
     clip.fps = fps;
@@ -216,6 +237,10 @@ Clip makeClip(float fps, int frames, const std::vector<Key>& keys, const std::ve
             clip.poses[static_cast<size_t>(f)] = add(clip.poses[static_cast<size_t>(f)], delta, w);
         }
         clip.poses[static_cast<size_t>(c.frame)] = exact;
+    }
+    for (int f = 0; f <= frames; ++f) {
+        const bool exact = std::any_of(corrections.begin(), corrections.end(), [&](const Correction& c) { return c.frame == f; });
+        if (!exact) keepClear(clip.poses[static_cast<size_t>(f)], f >= ballFrom && f <= ballTo);
     }
     // Keys are interpolated angle by angle: no channel may jump by a turn between frames.
     for (size_t f = 1; f < clip.poses.size(); ++f) {
@@ -352,7 +377,7 @@ Clip approachClip()
 {
     const Travel d = approachTravel();
     Correction release{kReleaseFrame, 6, [](Pose& p) { reachWithBall(p, releasePoint()); }};
-    return makeClip(kApproachFps, kApproachFrames, approachKeys(), approachFeet(d), d, {release});
+    return makeClip(kApproachFps, kApproachFrames, approachKeys(), approachFeet(d), d, {release}, 0, kReleaseFrame);
 }
 
 Clip fetchClip()
@@ -360,10 +385,10 @@ Clip fetchClip()
     std::vector<Key> keys;
     auto key = [&](float f, const Body& b) { keys.push_back({f, pose(b)}); };
     key(0, {{0, -0.8f, 0}, {0, 0, 0}, {3, 0, 0}, {1, 0, 0}, {-2, 0, 0}, {3, 0, -6}, -12, {3, 0, 6}, -12});
-    key(5, {{-3.5f, -3, -1}, {5, -40, 0}, {15, -10, 0}, {5, -8, 0}, {-5, -10, 0}, {-30, 0, -15}, -20, {-10, 0, 15}, -25});
-    key(10, {{-6.5f, -8, -2.5f}, {10, -65, 0}, {34, -18, 4}, {14, -14, 0}, {-15, -5, 0}, {-55, 0, -20}, -10, {-30, 0, 10}, -40});
-    key(14, {{-4.5f, -4.5f, -1.5f}, {6, -50, 0}, {18, -12, 0}, {8, -8, 0}, {-8, 0, 0}, {-45, 0, -5}, -60, {-25, 0, 0}, -50});
-    key(20, {{-2.5f, -2.5f, -0.8f}, {3, -28, 0}, {12, -6, 0}, {5, -4, 0}, {-6, 0, 0}, {-30, 0, 0}, -90, {-30, 0, -15}, -80});
+    key(5, {{-3.5f, -3, -1}, {5, -20, 0}, {15, -30, 0}, {5, -8, 0}, {-5, -10, 0}, {-30, 0, -15}, -20, {-10, 0, 15}, -25});
+    key(10, {{-5.5f, -8, -1.5f}, {10, -30, 0}, {34, -50, 4}, {14, -14, 0}, {-15, -5, 0}, {-55, 0, -20}, -10, {-30, 0, 10}, -40});
+    key(14, {{-4.5f, -4.5f, -1.5f}, {6, -25, 0}, {18, -37, 0}, {8, -8, 0}, {-8, 0, 0}, {-45, 0, -5}, -60, {-25, 0, 0}, -50});
+    key(20, {{-2.5f, -2.5f, -0.8f}, {3, -14, 0}, {12, -20, 0}, {5, -4, 0}, {-6, 0, 0}, {-30, 0, 0}, -90, {-30, 0, -15}, -80});
     key(25, {{-0.8f, -1.6f, -0.2f}, {0, -8, 0}, {9, -2, 0}, {4, 0, 0}, {-7, 0, 0}, {-25, 0, 5}, -95, {-30, 0, -22}, -88});
     keys.push_back({kFetchEndFrame, stanceBody()});
     FootPlan left{HipL, {}, 2.5f};
@@ -371,11 +396,11 @@ Clip fetchClip()
     left.plants[0].lift = 3;
     left.plants[2].land = 25;
     FootPlan right{HipR, {}, 3};
-    right.plants = {kStanceRight, {5, 18, {-9.0f, kAnkleHeight, -2.5f}, -0.9f}, kStanceRight};
+    right.plants = {kStanceRight, {5, 18, {-7.5f, kAnkleHeight, 5.5f}, -0.5f}, kStanceRight};
     right.plants[0].lift = 1;
     right.plants[2].land = 24;
     Correction pickUp{kPickUpFrame, 4, [](Pose& p) { reachWithBall(p, pickUpPoint()); }};
-    return makeClip(kFetchFps, kFetchEndFrame, keys, {left, right}, standingStill(), {pickUp});
+    return makeClip(kFetchFps, kFetchEndFrame, keys, {left, right}, standingStill(), {pickUp}, kPickUpFrame, kFetchEndFrame);
 }
 
 Clip cheerClip()
@@ -383,9 +408,9 @@ Clip cheerClip()
     std::vector<Key> keys{{0, finishPose()}};
     auto key = [&](float f, const Body& b) { keys.push_back({f, pose(b)}); };
     key(8, {{-2.8f, -4, -1}, {4, 0, 0}, {15, 0, 0}, {5, 0, 0}, {-8, 0, 0}, {-40, 0, -10}, -60, {-10, 0, 30}, -40});
-    key(14, {{-2.8f, -6, -1.5f}, {6, 0, 0}, {18, 0, 0}, {6, 0, 0}, {-10, 0, 0}, {-45, 0, -25}, -120, {-45, 0, 25}, -120});
-    key(kCheerPeakFrame, {{-2.8f, 2.5f, -0.5f}, {-3, 0, 0}, {-4, 0, 0}, {-6, 0, 0}, {-12, 0, 0}, {-165, 0, -22}, -12, {-165, 0, 22}, -12});
-    key(24, {{-2.8f, -5, -1.5f}, {5, 0, 0}, {12, 0, 0}, {4, 0, 0}, {-6, 0, 0}, {-150, 0, -20}, -30, {-140, 0, 25}, -40});
+    key(14, {{-2.8f, -6, -1.5f}, {6, 0, 0}, {18, 0, 0}, {6, 0, 0}, {-10, 0, 0}, {-60, 0, -25}, -100, {-60, 0, 25}, -100});
+    key(kCheerPeakFrame, {{-2.8f, 2.5f, -0.5f}, {-3, 0, 0}, {-4, 0, 0}, {-6, 0, 0}, {-12, 0, 0}, {-165, 0, 24}, -12, {-165, 0, -24}, -12});
+    key(24, {{-2.8f, -5, -1.5f}, {5, 0, 0}, {12, 0, 0}, {4, 0, 0}, {-6, 0, 0}, {-150, 0, 22}, -30, {-140, 0, -20}, -40});
     key(30, {{-2.8f, -2.5f, -1}, {2, 0, 0}, {14, 0, 0}, {6, 10, 0}, {-8, 0, 0}, {-55, 0, -12}, -135, {-20, 0, 25}, -50});
     key(34, {{-2.8f, -2.2f, -1}, {2, 0, 0}, {12, 0, 0}, {6, 8, 0}, {-8, 0, 0}, {-85, 0, -10}, -100, {-18, 0, 25}, -50});
     key(37, {{-2.8f, -2.5f, -1}, {2, 0, 0}, {14, 0, 0}, {6, 10, 0}, {-8, 0, 0}, {-50, 0, -12}, -138, {-20, 0, 25}, -50});
@@ -408,7 +433,7 @@ Clip slumpClip()
     auto key = [&](float f, const Body& b) { keys.push_back({f, pose(b)}); };
     key(6, {{-2.5f, -6, -4}, {8, 0, 0}, {30, 0, 0}, {8, 0, 0}, {-10, 0, 0}, {-60, 0, -10}, -40, {-20, 0, 30}, -30});
     key(kSlumpFrame, {{-2.5f, -8, -2.5f}, {12, 0, 0}, {38, 0, 0}, {12, 0, 0}, {25, 0, 0}, {-38, 0, 6}, -18, {-38, 0, -6}, -18});
-    key(18, {{-2.5f, -3, -1}, {4, 0, 0}, {14, 0, 0}, {6, 0, 0}, {12, 0, 0}, {-150, 0, -35}, -125, {-150, 0, 35}, -125});
+    key(18, {{-2.5f, -3, -1}, {4, 0, 0}, {14, 0, 0}, {6, 0, 0}, {12, 0, 0}, {-140, 0, 30}, -128, {-140, 0, -30}, -128});
     key(24, {{-2.5f, -1.5f, -0.8f}, {0, 0, 0}, {8, 0, 0}, {5, 0, 0}, {15, 18, 0}, {4, 0, -10}, -15, {4, 0, 10}, -15});
     key(28, {{-2.5f, -1.5f, -0.8f}, {0, 0, 0}, {8, 0, 0}, {5, 0, 0}, {15, -18, 0}, {4, 0, -9}, -15, {4, 0, 9}, -15});
     key(32, {{-2.5f, -1.5f, -0.8f}, {0, 0, 0}, {8, 0, 0}, {5, 0, 0}, {16, 14, 0}, {4, 0, -9}, -15, {4, 0, 9}, -15});

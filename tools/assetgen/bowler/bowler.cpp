@@ -2,6 +2,7 @@
 
 #include "tools/assetgen/bowler/animations.h"
 #include "tools/assetgen/bowler/character.h"
+#include "tools/assetgen/bowler/texture.h"
 #include "tools/assetgen/common/output.h"
 
 namespace {
@@ -46,5 +47,6 @@ bool generateBowler(const std::filesystem::path& gameFolder)
     out.model("Bowler_gettingball.ms3d", animatedBowler(fetch, true));
     out.model("Bowler_Excitement.ms3d", animatedBowler(bowler::cheerClip(), false));
     out.model("Bowler_Letdown.ms3d", animatedBowler(bowler::slumpClip(), false));
+    out.texture(bowler::kTextureFile, bowler::bowlerTexture());
     return out.ok();
 }

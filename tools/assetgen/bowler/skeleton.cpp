@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace bowler {
 
@@ -120,6 +121,60 @@ void placeFoot(Pose& pose, int hip, V3 ankle, float footYaw, float footPitch)
 
 V3 ballCentre(const Pose& pose) { return solve(pose).toModel(WristR, kBallInHand); }
 
+namespace {
+// How deep a point of the rest frame lies inside a part turned about the body's axis:
+// half widths by height, squeezed front to back by `depth` about z0. 0 outside.
+struct Turned {
+    std::vector<std::array<float, 2>> widths; // (half width, height), bottom to top
+    float depth, z0;
+};
+float depthInside(const Turned& part, V3 p, float margin)
+{
+    const auto& w = part.widths;
+    if (p.y < w.front()[1] || p.y > w.back()[1]) return 0;
+    size_t i = 0;
+    while (w[i + 1][1] < p.y) ++i;
+    const float r = mix(w[i][0], w[i + 1][0], (p.y - w[i][1]) / (w[i + 1][1] - w[i][1])) + margin;
+    const float x = p.x, z = p.z - part.z0;
+    const float rho = std::hypot(x / r, z / (r * part.depth));
+    return rho >= 1 ? 0 : std::hypot(x, z) * (1 / rho - 1);
+}
+V3 inRestFrame(const Skeleton& s, int joint, V3 posed)
+{
+    const Matrix& m = s.final[static_cast<size_t>(joint)];
+    return v3(m.inverseRotateVector(f3(posed - v3(m.translation())))) + restPosition(joint);
+}
+} // namespace
+
+float elbowInBody(const Skeleton& s, int elbow)
+{
+    // The torso as the character turns it, with room for the elbow and a little air.
+    static const Turned waist{{{6.0f, 39.0f}, {6.1f, 43.0f}, {6.5f, 47.0f}, {6.6f, 49.2f}}, 0.6f, -0.3f};
+    static const Turned chest{{{6.6f, 47.4f}, {7.3f, 51.0f}, {7.6f, 54.0f}, {6.6f, 56.4f}}, 0.6f, -0.3f};
+    const float room = kElbowRadius + 0.8f;
+    const V3 e = s.position(elbow);
+    return std::max(depthInside(waist, inRestFrame(s, Spine, e), room), depthInside(chest, inRestFrame(s, Chest, e), room));
+}
+
+LegPoint nearestLeg(const Skeleton& s, V3 p)
+{
+    struct Bone {
+        int from;
+        float rFrom, rTo;
+    };
+    LegPoint best{1e9f, {}};
+    for (int hip : {HipL, HipR}) {
+        for (Bone b : {Bone{hip, 3.7f, 2.7f}, Bone{hip + 1, 2.7f, 2.3f}}) {
+            const V3 a = s.position(b.from), c = s.position(b.from + 1), ac = c - a;
+            const float t = std::clamp(dot(p - a, ac) / dot(ac, ac), 0.0f, 1.0f);
+            const V3 axis = a + ac * t;
+            const float gap = length(p - axis) - mix(b.rFrom, b.rTo, t);
+            if (gap < best.gap) best = {gap, axis};
+        }
+    }
+    return best;
+}
+
 float reach(Pose& pose, int shoulder, V3 wristPoint, V3 target)
 {
     const Pose start = pose;
@@ -131,9 +186,10 @@ float reach(Pose& pose, int shoulder, V3 wristPoint, V3 target)
         V3 e = point() - target;
         float c = dot(e, e);
         for (int k = 0; k < 4; ++k) c += keep * (*dofs[k] - base[k]) * (*dofs[k] - base[k]);
-        // The elbow bends one way only.
+        // The elbow bends one way only, and stays out of the body.
         if (*dofs[3] > 0) c += 100 * *dofs[3] * *dofs[3];
-        return c;
+        const float inside = elbowInBody(solve(pose), shoulder + 1);
+        return c + 50 * inside * inside;
     };
     for (float keep : {0.5f, 0.02f, 0.0f}) {
         float step = 0.2f;

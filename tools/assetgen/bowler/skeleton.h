@@ -68,6 +68,16 @@ void placeFoot(Pose& pose, int hip, V3 ankle, float footYaw, float footPitch);
 float reachWithBall(Pose& pose, V3 target);
 // The same for any arm: moves the point `wristPoint` of the wrist's frame to `target`.
 float reach(Pose& pose, int shoulder, V3 wristPoint, V3 target);
+// How deep the elbow (with its skin) is inside the waist or the chest, 0 when clear.
+inline constexpr float kElbowRadius = 1.8f;
+float elbowInBody(const Skeleton& s, int elbow);
+// The legs as tapered capsules, thigh and shin: how far a point is from the nearest
+// one's surface, and the point of its axis it is nearest to.
+struct LegPoint {
+    float gap;
+    V3 axis;
+};
+LegPoint nearestLeg(const Skeleton& s, V3 p);
 // Ball centre for a pose.
 V3 ballCentre(const Pose& pose);
 
