@@ -1,6 +1,7 @@
 // Draws game frames of fixed situations in a real window and prints the milliseconds
 // per frame: the bowler's view and the ball among scattering pins, at house sizes 0
-// to 4. With --shots FOLDER it writes a picture of every screen instead (PPM).
+// to 4. With --shots FOLDER it writes a picture of every screen instead (PPM), at the
+// screens' own house size or the one --house N gives.
 #include "game/frame_view.h"
 #include "headless/frame_scenes.h"
 #include "models/gl_canvas.h"
@@ -54,10 +55,12 @@ int main(int argc, char** argv)
     std::string folder = KEGRUSH_GAME_DIR;
     std::string shots;
     int frames = 200;
+    int shotsHouse = -1;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--shots") && i + 1 < argc) shots = argv[++i];
         else if (!std::strcmp(argv[i], "--game") && i + 1 < argc) folder = argv[++i];
         else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--house") && i + 1 < argc) shotsHouse = std::atoi(argv[++i]);
     }
     FrameScenes scenes(folder);
     GlCanvas canvas(kWidth, kHeight, "render_bench");
@@ -70,7 +73,8 @@ int main(int argc, char** argv)
     loadAllTextures(scenes.assets(), scenes.folder());
 
     if (!shots.empty()) {
-        for (const NamedView& screen : scenes.everyScreen()) {
+        for (NamedView& screen : scenes.everyScreen()) {
+            if (shotsHouse >= 0) screen.view.houseSize = static_cast<int16_t>(shotsHouse);
             // The third frame of a screen that holds still is drawn from the kept picture.
             RendererState own;
             FrameResults results;

@@ -128,24 +128,47 @@ void drawNeighbourLane(const FrameView& view, Assets& assets, float x)
     drawNeighbourBallReturn(view, assets);
 }
 
-void drawWall(Model& wall, float x)
+// The house: each slot holds the lane at its centre and half of each lane beside it,
+// and the lanes run kLanePitch apart. Lanes a whole slot over from the player's pair with
+// the lane on their right, sharing its ball return, so the house ends on the left at the
+// capping of the last slot's own lane and on the right at that of the lane beside it.
+constexpr float kLanePitch = kLaneSpacing / 2;
+constexpr float kLaneEdge = kLanePitch / 2;
+// Where the walls' faces stand in their models.
+constexpr float kWallFaceInModel = kLaneSpacing / 2;
+
+float slotX(int k) { return kLaneSpacing * static_cast<float>(k); }
+
+// Each wall carries the racks of the lanes it looks across as far as the largest house
+// reaches; a clip plane at the player's lane keeps those on its own side.
+void drawWall(Model& wall, float faceX, float facing)
 {
+    const GLdouble keepBeyondPlayersLane[4] = {-facing, 0, 0, -kLaneEdge};
+    glClipPlane(GL_CLIP_PLANE0, keepBeyondPlayersLane);
+    glEnable(GL_CLIP_PLANE0);
     MatrixScope scope;
-    glTranslatef(x, 0, 0);
+    glTranslatef(faceX - facing * kWallFaceInModel, 0, 0);
     wall.draw();
+    glDisable(GL_CLIP_PLANE0);
 }
 
 void drawLanes(const FrameView& view, Assets& assets)
 {
     MatrixScope scope;
     glTranslatef(0, -0.25f, 0);
-    assets.laneModel.draw();
     const int n = view.houseSize;
-    auto laneX = [](int k) { return kLaneSpacing * static_cast<float>(k); };
-    for (int k = 1; k <= n; ++k) drawNeighbourLane(view, assets, -laneX(k));
-    drawWall(assets.laneLeftWallModel, -laneX(n + 1));
-    for (int k = 1; k <= n; ++k) drawNeighbourLane(view, assets, laneX(k));
-    drawWall(assets.laneRightWallModel, laneX(n + 1));
+    // The walls first: the depth test then drops the parts of the outer slots behind them.
+    drawWall(assets.laneLeftWallModel, -slotX(n) - kLaneEdge, 1);
+    drawWall(assets.laneRightWallModel, slotX(n) + kLanePitch + kLaneEdge, -1);
+    assets.laneModel.draw();
+    for (int k = 1; k <= n; ++k) {
+        drawNeighbourLane(view, assets, -slotX(k));
+        drawNeighbourLane(view, assets, slotX(k));
+    }
+    // The right half of the last lane on the right is the next slot's left edge.
+    MatrixScope beyond;
+    glTranslatef(slotX(n + 1), 0, 0);
+    assets.laneModel.draw();
 }
 
 void drawBowlerShadow(const FrameView& view, Assets& assets, Model& bowler)
