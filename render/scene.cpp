@@ -140,11 +140,16 @@ constexpr float kWallFaceInModel = kLaneSpacing / 2;
 float slotX(int k) { return kLaneSpacing * static_cast<float>(k); }
 
 // Each wall carries the racks of the lanes it looks across as far as the largest house
-// reaches; a clip plane at the player's lane keeps those on its own side.
+// reaches, so in a smaller house the last of them stand on the player's lane and beyond.
+// A clip plane cuts them off there: the player's pins stand within 21 of the lane's
+// centre, and the walls' own parts reach no further than 4.5 from their face, which is
+// at least 33 out.
+constexpr float kWallsReachAcross = 25;
+
 void drawWall(Model& wall, float faceX, float facing)
 {
-    const GLdouble keepBeyondPlayersLane[4] = {-facing, 0, 0, -kLaneEdge};
-    glClipPlane(GL_CLIP_PLANE0, keepBeyondPlayersLane);
+    const GLdouble offThePlayersLane[4] = {-facing, 0, 0, -kWallsReachAcross};
+    glClipPlane(GL_CLIP_PLANE0, offThePlayersLane);
     glEnable(GL_CLIP_PLANE0);
     MatrixScope scope;
     glTranslatef(faceX - facing * kWallFaceInModel, 0, 0);

@@ -140,15 +140,36 @@ void buildWall(MeshBuilder& mesh, float facing)
     }
 }
 
-// A plain turned pin, light enough for a house of racks: white, with the two red neck
-// stripes laid just over it.
-constexpr int kRackPinSides = 10;
+// A plain turned pin, light enough for a house of racks: eight sides, white, with the
+// two red neck stripes as open bands laid just over it.
+constexpr int kRackPinSides = 8;
 constexpr int kMostLanesToAWall = 9; // the right wall of house size 4
 
-const std::vector<std::array<float, 2>> kRackPinProfile{{0.95f, 0}, {2.0f, 2}, {2.38f, 4.5f}, {2.2f, 6}, {1.9f, 7.2f},
-    {1.2f, 9.25f}, {0.98f, 10.1f}, {1.0f, 10.95f}, {1.2f, 12.4f}, {1.25f, 13.5f}, {1.05f, 14.4f}, {0.7f, 14.85f}, {0, 15}};
-const std::vector<std::vector<std::array<float, 2>>> kRackPinStripes{
-    {{1.22f, 9.25f}, {1.15f, 9.45f}, {1.04f, 9.75f}}, {{1.0f, 10.45f}, {1.02f, 10.95f}}};
+const std::vector<std::array<float, 2>> kRackPinProfile{{0.95f, 0}, {2.0f, 2}, {2.38f, 4.5f}, {1.9f, 7.2f},
+    {1.2f, 9.25f}, {1.0f, 10.7f}, {1.25f, 13.0f}, {0.7f, 14.85f}, {0, 15}};
+constexpr std::array<std::array<float, 2>, 2> kRackPinStripes{{{9.3f, 9.8f}, {10.4f, 10.9f}}};
+
+// The radius of the profile at a height, a little proud of it.
+float rackPinRadius(float y)
+{
+    for (size_t i = 0; i + 1 < kRackPinProfile.size(); ++i) {
+        const auto& a = kRackPinProfile[i];
+        const auto& b = kRackPinProfile[i + 1];
+        if (y >= a[1] && y <= b[1]) return mix(a[0], b[0], (y - a[1]) / (b[1] - a[1])) + 0.03f;
+    }
+    return 0;
+}
+
+void stripeBand(MeshBuilder& mesh, float y0, float y1)
+{
+    float r0 = rackPinRadius(y0), r1 = rackPinRadius(y1);
+    auto corner = [&](float r, float y, int j) {
+        float a = 2 * kPi * j / kRackPinSides;
+        return Corner{{r * std::sin(a), y, r * std::cos(a)}, {std::sin(a), 0, std::cos(a)}, 0, 0};
+    };
+    for (int j = 0; j < kRackPinSides; ++j)
+        mesh.quad(corner(r0, y0, j), corner(r0, y0, j + 1), corner(r1, y1, j + 1), corner(r1, y1, j));
+}
 
 template <typename Fn> void forEachRackSpot(float facing, Fn fn)
 {
@@ -171,7 +192,7 @@ void buildRacks(MeshBuilder& mesh, float facing)
     mesh.group("RackPinStripes", stripe);
     forEachRackSpot(facing, [&](V3 at) {
         mesh.push(Affine::translation(at));
-        for (const auto& band : kRackPinStripes) mesh.lathe(band, kRackPinSides);
+        for (const auto& band : kRackPinStripes) stripeBand(mesh, band[0], band[1]);
         mesh.pop();
     });
 }
