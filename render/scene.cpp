@@ -170,10 +170,15 @@ void drawLanes(const FrameView& view, Assets& assets)
         drawNeighbourLane(view, assets, -slotX(k));
         drawNeighbourLane(view, assets, slotX(k));
     }
-    // The right half of the last lane on the right is the next slot's left edge.
+    // The right half of the last lane on the right is the next slot's left edge; the
+    // rest of that slot stands behind the wall.
+    const GLdouble insideTheWall[4] = {-1, 0, 0, slotX(n) + kLanePitch + kLaneEdge};
+    glClipPlane(GL_CLIP_PLANE0, insideTheWall);
+    glEnable(GL_CLIP_PLANE0);
     MatrixScope beyond;
     glTranslatef(slotX(n + 1), 0, 0);
     assets.laneModel.draw();
+    glDisable(GL_CLIP_PLANE0);
 }
 
 void drawBowlerShadow(const FrameView& view, Assets& assets, Model& bowler)

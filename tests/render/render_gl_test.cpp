@@ -213,11 +213,12 @@ TEST_F(RenderGl, FadeMultipliesThePictureByOneMinusAlpha)
 
 // The house ends on the left at the capping of the last slot's own lane (x = -132n - 33)
 // and on the right at that of the lane beside it (132n + 99); slots stand 132 apart, one
-// more on the right for that lane's far half. What the walls carry across the house stops
-// short of the player's lane: here floors from each wall's face reaching past it.
+// more on the right for that lane's far half, cut off at the wall. What the walls carry
+// across the house stops short of the player's lane: here floors from each wall's face
+// reaching past it.
 TEST_F(RenderGl, HouseSizePlacesLanesAndWalls)
 {
-    makeFloor(assets->laneModel, -20, 0, 20, 500, kGrey);
+    makeFloor(assets->laneModel, -60, 0, 60, 500, kGrey);
     makeFloor(assets->laneLeftWallModel, 66, 550, 900, 900, kRed);     // its face at +66, the house to +x
     makeFloor(assets->laneRightWallModel, -900, 550, -66, 900, kGreen); // its face at -66, the house to -x
     FrameView view = gameView();
@@ -230,9 +231,12 @@ TEST_F(RenderGl, HouseSizePlacesLanesAndWalls)
         loadSceneMatrix(view);
         auto colourAt = [&](double x, double z) { return at(project(x, -0.25, z)); };
         for (int k = -1; k <= 2; ++k) {
-            const bool slot = k >= -houseSize && k <= houseSize + 1;
+            const bool slot = k >= -houseSize && k <= houseSize;
             EXPECT_TRUE(is(colourAt(132.0 * k, 300), slot ? kGrey : kNothing)) << houseSize << " slot " << k;
         }
+        const double rightWall = 132.0 * houseSize + 99;
+        EXPECT_TRUE(is(colourAt(rightWall - 10, 300), kGrey)) << houseSize;
+        EXPECT_TRUE(is(colourAt(rightWall + 6, 300), kNothing)) << houseSize;
         if (houseSize != 0) continue;
         const struct {
             double x;

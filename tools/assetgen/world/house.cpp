@@ -145,8 +145,8 @@ void buildWall(MeshBuilder& mesh, float facing)
 constexpr int kRackPinSides = 8;
 constexpr int kMostLanesToAWall = 9; // the right wall of house size 4
 
-const std::vector<std::array<float, 2>> kRackPinProfile{{0.95f, 0}, {2.0f, 2}, {2.38f, 4.5f}, {1.9f, 7.2f},
-    {1.2f, 9.25f}, {1.0f, 10.7f}, {1.25f, 13.0f}, {0.7f, 14.85f}, {0, 15}};
+const std::vector<std::array<float, 2>> kRackPinProfile{{1.1f, 0}, {2.38f, 4.5f}, {1.9f, 7.2f}, {1.2f, 9.25f},
+    {1.0f, 10.7f}, {1.25f, 13.0f}, {0.7f, 14.85f}, {0, 15}};
 constexpr std::array<std::array<float, 2>, 2> kRackPinStripes{{{9.3f, 9.8f}, {10.4f, 10.9f}}};
 
 // The radius of the profile at a height, a little proud of it.

@@ -232,18 +232,31 @@ template <typename Fn> void forEachBoardPiece(float side, Fn fn)
     }
 }
 
+// The heads and the pines are each one grid, fine enough along the lane for the lamps'
+// highlight; only the band of the join is cut board by board.
+constexpr float kJoinNearZ = kHeadsEndZ, kJoinFarZ = kHeadsEndZ - kDovetailDepth;
+
+void halfRect(MeshBuilder& mesh, float side, float zNear, float zFar, float length, int cells)
+{
+    float x0 = side > 0 ? 0 : -kLaneHalfWidth, s0 = (x0 + kLaneHalfWidth) / kLaneWidth;
+    mesh.rect({x0, 0, zNear}, {kLaneHalfWidth, 0, 0}, {0, 0, zFar - zNear}, s0, (kFoulLineZ - zNear) / length, s0 + 0.5f,
+        (kFoulLineZ - zFar) / length, 1, cells);
+}
+
 void addHeads(MeshBuilder& mesh, float side)
 {
+    halfRect(mesh, side, kFoulLineZ, kJoinNearZ, kMapleLength, 6);
     forEachBoardPiece(side, [&](float x0, float x1) {
-        floorStrip(mesh, x0, x1, kFoulLineZ, kFoulLineZ, headsEndZ(x0), headsEndZ(x1), kMapleLength, 6);
+        floorStrip(mesh, x0, x1, kJoinNearZ, kJoinNearZ, headsEndZ(x0), headsEndZ(x1), kMapleLength, 1);
     });
 }
 
 void addPines(MeshBuilder& mesh, float side)
 {
     forEachBoardPiece(side, [&](float x0, float x1) {
-        floorStrip(mesh, x0, x1, headsEndZ(x0), headsEndZ(x1), kDeckFrontZ, kDeckFrontZ, kPineLength, 12);
+        floorStrip(mesh, x0, x1, headsEndZ(x0), headsEndZ(x1), kJoinFarZ, kJoinFarZ, kPineLength, 1);
     });
+    halfRect(mesh, side, kJoinFarZ, kDeckFrontZ, kPineLength, 12);
 }
 
 void addDeck(MeshBuilder& mesh, float side)
@@ -259,7 +272,7 @@ void addApproach(MeshBuilder& mesh, float side)
     float x0 = side > 0 ? 0 : -kLaneEdgeX;
     float s0 = (x0 + kLaneHalfWidth) / kLaneWidth, s1 = (x0 + kLaneEdgeX + kLaneHalfWidth) / kLaneWidth;
     mesh.rect({x0, 0, kApproachEndZ}, {kLaneEdgeX, 0, 0}, {0, 0, kFoulLineZ - kApproachEndZ}, s0,
-        (kFoulLineZ - kApproachEndZ) / kMapleLength, s1, 0, 3, 8);
+        (kFoulLineZ - kApproachEndZ) / kMapleLength, s1, 0, 2, 5);
 }
 
 // Foul line, locator dots and the seven target arrows, laid just above the boards; a
@@ -309,7 +322,7 @@ void addGutter(MeshBuilder& mesh)
 {
     std::vector<V3> section = gutterSection();
     const float zNear = kFoulLineZ, zFar = kPitEdgeZ;
-    const int cellsAlong = 10;
+    const int cellsAlong = 5;
     for (int k = 0; k < cellsAlong; ++k) {
         float z0 = mix(zNear, zFar, static_cast<float>(k) / cellsAlong), z1 = mix(zNear, zFar, static_cast<float>(k + 1) / cellsAlong);
         float t0 = (zNear - z0) / kGutterTextureLength, t1 = (zNear - z1) / kGutterTextureLength;
@@ -339,7 +352,7 @@ void addCapping(MeshBuilder& mesh)
 {
     const float width = kLaneEdgeX - kDeckWallX;
     mesh.rect({kDeckWallX, 0, kFoulLineZ}, {width, 0, 0}, {0, 0, kKickbackFrontZ - kFoulLineZ}, 0, 0, 1,
-        (kFoulLineZ - kKickbackFrontZ) / 64, 1, 10);
+        (kFoulLineZ - kKickbackFrontZ) / 64, 1, 5);
 }
 
 // The kickback fills the capping's width; its outer face meets the next lane's.
@@ -430,7 +443,7 @@ void addCeiling(MeshBuilder& mesh, int tileMat, int lampMat, int rimMat)
     // The picture holds four tiles across: two pictures to a slot, so the slots meet
     // tile to tile, and tiles as deep as they are wide.
     mesh.rect({-kHalfSlot, kCeilingY, kMaskingZ}, {kLaneSpacing, 0, 0}, {0, 0, length}, 0, 0, 2,
-        length / (4 * kCeilingTile), 6, 24);
+        length / (4 * kCeilingTile), 2, 6);
     const float lampRows[] = {90, 260, 430, 600, 770, 940, 1100};
     mesh.group("CeilingLamps", lampMat);
     for (float z : lampRows)
