@@ -129,9 +129,9 @@ void drawNeighbourLane(const FrameView& view, Assets& assets, float x)
 }
 
 // The house: each slot holds the lane at its centre and half of each lane beside it,
-// and the lanes run kLanePitch apart. Lanes a whole slot over from the player's pair with
-// the lane on their right, sharing its ball return, so the house ends on the left at the
-// capping of the last slot's own lane and on the right at that of the lane beside it.
+// and the lanes run kLanePitch apart. A slot's own lane pairs with the lane on its right,
+// which shares its ball return, so the house ends on the left at the capping of the last
+// slot's own lane and on the right at that of the lane beside it.
 constexpr float kLanePitch = kLaneSpacing / 2;
 constexpr float kLaneEdge = kLanePitch / 2;
 // Where the walls' faces stand in their models.
@@ -162,9 +162,10 @@ void drawLanes(const FrameView& view, Assets& assets)
     MatrixScope scope;
     glTranslatef(0, -0.25f, 0);
     const int n = view.houseSize;
+    const float leftWallX = -slotX(n) - kLaneEdge, rightWallX = slotX(n) + kLanePitch + kLaneEdge;
     // The walls first: the depth test then drops the parts of the outer slots behind them.
-    drawWall(assets.laneLeftWallModel, -slotX(n) - kLaneEdge, 1);
-    drawWall(assets.laneRightWallModel, slotX(n) + kLanePitch + kLaneEdge, -1);
+    drawWall(assets.laneLeftWallModel, leftWallX, 1);
+    drawWall(assets.laneRightWallModel, rightWallX, -1);
     assets.laneModel.draw();
     for (int k = 1; k <= n; ++k) {
         drawNeighbourLane(view, assets, -slotX(k));
@@ -172,7 +173,7 @@ void drawLanes(const FrameView& view, Assets& assets)
     }
     // The right half of the last lane on the right is the next slot's left edge; the
     // rest of that slot stands behind the wall.
-    const GLdouble insideTheWall[4] = {-1, 0, 0, slotX(n) + kLanePitch + kLaneEdge};
+    const GLdouble insideTheWall[4] = {-1, 0, 0, rightWallX};
     glClipPlane(GL_CLIP_PLANE0, insideTheWall);
     glEnable(GL_CLIP_PLANE0);
     MatrixScope beyond;

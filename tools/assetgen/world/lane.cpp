@@ -26,7 +26,7 @@ constexpr float kHeadsEndZ = 549, kDeckFrontZ = 12;
 constexpr float kMapleLength = 96, kPineLength = 128, kDeckLength = kDeckFrontZ - kPitEdgeZ;
 constexpr float kApproachEndZ = 1150;
 constexpr float kPitFloorY = -24;
-constexpr float kKickbackFrontZ = 16, kKickbackTop = 26, kKickbackThickness = 3;
+constexpr float kKickbackFrontZ = 16, kKickbackTop = 26;
 constexpr float kMaskingZ = 14, kMaskingBottom = 29, kMaskingTop = 62, kFasciaTop = 132;
 constexpr float kDecalY = 0.03f;
 constexpr float kGutterTextureLength = 96;
