@@ -1,6 +1,7 @@
 // Draws game frames of fixed situations in a real window and prints the milliseconds
 // per frame: the bowler's view and the ball among scattering pins, at house sizes 0
-// to 4. With --shots FOLDER it writes a picture of every screen instead (PPM).
+// to 4. With --shots FOLDER it writes a picture of every screen instead (PPM), at the
+// screens' own house size or the one --house N gives.
 #include "game/frame_view.h"
 #include "headless/frame_scenes.h"
 #include "models/gl_canvas.h"
@@ -10,6 +11,7 @@
 
 #include <GL/gl.h>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -18,7 +20,12 @@ namespace {
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 
-double millisecondsPerFrame(FrameScenes& scenes, const FrameView& view, GlCanvas& canvas, int frames)
+struct FrameCost {
+    double wallMs = 0;
+    double cpuMs = 0; // the process's CPU time, every thread of the driver's included
+};
+
+FrameCost costPerFrame(FrameScenes& scenes, const FrameView& view, GlCanvas& canvas, int frames)
 {
     RendererState own;
     own.reuseStillScene = false; // the figures are for drawing the scene
@@ -28,6 +35,7 @@ double millisecondsPerFrame(FrameScenes& scenes, const FrameView& view, GlCanvas
         canvas.swap();
     }
     glFinish();
+    const std::clock_t cpuStart = std::clock();
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < frames; ++i) {
         FrameResults results;
@@ -36,7 +44,8 @@ double millisecondsPerFrame(FrameScenes& scenes, const FrameView& view, GlCanvas
     }
     glFinish();
     const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-    return elapsed.count() / frames;
+    const double cpuMs = 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    return {elapsed.count() / frames, cpuMs / frames};
 }
 
 void writePpm(const std::string& path, const std::vector<uint8_t>& rgb)
@@ -54,10 +63,12 @@ int main(int argc, char** argv)
     std::string folder = KEGRUSH_GAME_DIR;
     std::string shots;
     int frames = 200;
+    int shotsHouse = -1;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--shots") && i + 1 < argc) shots = argv[++i];
         else if (!std::strcmp(argv[i], "--game") && i + 1 < argc) folder = argv[++i];
         else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--house") && i + 1 < argc) shotsHouse = std::atoi(argv[++i]);
     }
     FrameScenes scenes(folder);
     GlCanvas canvas(kWidth, kHeight, "render_bench");
@@ -70,7 +81,8 @@ int main(int argc, char** argv)
     loadAllTextures(scenes.assets(), scenes.folder());
 
     if (!shots.empty()) {
-        for (const NamedView& screen : scenes.everyScreen()) {
+        for (NamedView& screen : scenes.everyScreen()) {
+            if (shotsHouse >= 0) screen.view.houseSize = static_cast<int16_t>(shotsHouse);
             // The third frame of a screen that holds still is drawn from the kept picture.
             RendererState own;
             FrameResults results;
@@ -80,15 +92,16 @@ int main(int argc, char** argv)
         }
         return 0;
     }
-    std::printf("%-28s %10s %8s\n", "frame (1024x768)", "ms/frame", "fps");
+    std::printf("%-28s %10s %8s %14s\n", "frame (1024x768)", "ms/frame", "fps", "CPU ms/frame");
     for (int16_t houseSize = 0; houseSize <= 4; ++houseSize) {
         const struct {
             const char* name;
             FrameView view;
         } cases[] = {{"bowler view", scenes.bowlerView(houseSize)}, {"ball among pins", scenes.ballAmongPins(houseSize)}};
         for (const auto& c : cases) {
-            const double ms = millisecondsPerFrame(scenes, c.view, canvas, frames);
-            std::printf("%-17s houseSize %d %10.2f %8.1f\n", c.name, houseSize, ms, 1000.0 / ms);
+            const FrameCost cost = costPerFrame(scenes, c.view, canvas, frames);
+            std::printf("%-17s houseSize %d %10.2f %8.1f %14.2f\n", c.name, houseSize, cost.wallMs, 1000.0 / cost.wallMs,
+                cost.cpuMs);
         }
     }
     return 0;

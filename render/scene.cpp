@@ -128,24 +128,58 @@ void drawNeighbourLane(const FrameView& view, Assets& assets, float x)
     drawNeighbourBallReturn(view, assets);
 }
 
-void drawWall(Model& wall, float x)
+// The house: each slot holds the lane at its centre and half of each lane beside it,
+// and the lanes run kLanePitch apart. A slot's own lane pairs with the lane on its right,
+// which shares its ball return, so the house ends on the left at the capping of the last
+// slot's own lane and on the right at that of the lane beside it.
+constexpr float kLanePitch = kLaneSpacing / 2;
+constexpr float kLaneEdge = kLanePitch / 2;
+// Where the walls' faces stand in their models.
+constexpr float kWallFaceInModel = kLaneSpacing / 2;
+
+float slotX(int k) { return kLaneSpacing * static_cast<float>(k); }
+
+// Each wall carries the racks of the lanes it looks across as far as the largest house
+// reaches, so in a smaller house the last of them stand on the player's lane and beyond.
+// A clip plane cuts them off there: the player's pins stand within 21 of the lane's
+// centre, and the walls' own parts reach no further than 4.5 from their face, which is
+// at least 33 out.
+constexpr float kWallsReachAcross = 25;
+
+void drawWall(Model& wall, float faceX, float facing)
 {
+    const GLdouble offThePlayersLane[4] = {-facing, 0, 0, -kWallsReachAcross};
+    glClipPlane(GL_CLIP_PLANE0, offThePlayersLane);
+    glEnable(GL_CLIP_PLANE0);
     MatrixScope scope;
-    glTranslatef(x, 0, 0);
+    glTranslatef(faceX - facing * kWallFaceInModel, 0, 0);
     wall.draw();
+    glDisable(GL_CLIP_PLANE0);
 }
 
 void drawLanes(const FrameView& view, Assets& assets)
 {
     MatrixScope scope;
     glTranslatef(0, -0.25f, 0);
-    assets.laneModel.draw();
     const int n = view.houseSize;
-    auto laneX = [](int k) { return kLaneSpacing * static_cast<float>(k); };
-    for (int k = 1; k <= n; ++k) drawNeighbourLane(view, assets, -laneX(k));
-    drawWall(assets.laneLeftWallModel, -laneX(n + 1));
-    for (int k = 1; k <= n; ++k) drawNeighbourLane(view, assets, laneX(k));
-    drawWall(assets.laneRightWallModel, laneX(n + 1));
+    const float leftWallX = -slotX(n) - kLaneEdge, rightWallX = slotX(n) + kLanePitch + kLaneEdge;
+    // The walls first: the depth test then drops the parts of the outer slots behind them.
+    drawWall(assets.laneLeftWallModel, leftWallX, 1);
+    drawWall(assets.laneRightWallModel, rightWallX, -1);
+    assets.laneModel.draw();
+    for (int k = 1; k <= n; ++k) {
+        drawNeighbourLane(view, assets, -slotX(k));
+        drawNeighbourLane(view, assets, slotX(k));
+    }
+    // The right half of the last lane on the right is the next slot's left edge; the
+    // rest of that slot stands behind the wall.
+    const GLdouble insideTheWall[4] = {-1, 0, 0, rightWallX};
+    glClipPlane(GL_CLIP_PLANE0, insideTheWall);
+    glEnable(GL_CLIP_PLANE0);
+    MatrixScope beyond;
+    glTranslatef(slotX(n + 1), 0, 0);
+    assets.laneModel.draw();
+    glDisable(GL_CLIP_PLANE0);
 }
 
 void drawBowlerShadow(const FrameView& view, Assets& assets, Model& bowler)

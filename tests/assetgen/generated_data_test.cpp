@@ -23,10 +23,11 @@ namespace {
 
 const fs::path kData = fs::path(KEGRUSH_GAME_DIR) / "data";
 
-// Models of the world, each with its triangle budget: immediate mode sends every
-// corner every frame and the largest house draws nine lanes.
+// Models of the world, each with its triangle budget: every corner goes through the
+// driver's vertex stage every frame, the largest house draws ten slots of two lanes'
+// worth, and each wall carries the racks of up to nine lanes.
 const std::map<std::string, size_t> kWorldModels{
-    {"Lane.ms3d", 4000}, {"Lane_LeftWall.ms3d", 2000}, {"Lane_RightWall.ms3d", 2000}, {"Pin.ms3d", 600},
+    {"Lane.ms3d", 6000}, {"Lane_LeftWall.ms3d", 16000}, {"Lane_RightWall.ms3d", 16000}, {"Pin.ms3d", 600},
     {"PinShadow.ms3d", 500}, {"PinSetter.ms3d", 500}, {"PinSweeper.ms3d", 500}, {"BallReturn.ms3d", 500},
     {"BallReturnWheel.ms3d", 500}, {"Ball.ms3d", 800}, {"BallShine.ms3d", 500}, {"BallShadow.ms3d", 500},
     {"BallShadow_alpha.ms3d", 500}, {"AlphaBallShadow.ms3d", 500}, {"GutterShadow.ms3d", 500},
@@ -145,17 +146,42 @@ TEST(GeneratedData, ModelsHaveTheSizesTheGameAssumes)
     EXPECT_NEAR(boundsOf(*loaded("CollisionSphere.ms3d")).high.y, 2.5f, 0.001f);
     EXPECT_NEAR(boundsOf(*loaded("CollisionSphere_small.ms3d")).high.y, 1.5f, 0.001f);
 
-    // The lane spans its slot exactly, so neighbours 132 apart meet edge to edge.
+    // The lane spans its slot, so neighbours 132 apart meet edge to edge; only the marks
+    // on the centre board of a lane at the slot's edge reach over, by most of a board.
     Bounds lane = boundsOf(*loaded("Lane.ms3d"));
-    EXPECT_FLOAT_EQ(lane.low.x, -66);
-    EXPECT_FLOAT_EQ(lane.high.x, 66);
-    // The walls stand at the edge of their slot nearest the lanes, their pilasters
-    // and signs on the last lane's divider, clear of its kickback 99 away.
-    Bounds right = boundsOf(*loaded("Lane_RightWall.ms3d")), left = boundsOf(*loaded("Lane_LeftWall.ms3d"));
-    EXPECT_FLOAT_EQ(right.high.x, -66);
-    EXPECT_GT(right.low.x, -80);
-    EXPECT_FLOAT_EQ(left.low.x, 66);
-    EXPECT_LT(left.high.x, 80);
+    const float board = 42.0f / 39;
+    EXPECT_LT(lane.low.x, -66 + 0.01f);
+    EXPECT_GT(lane.low.x, -66 - board);
+    EXPECT_GT(lane.high.x, 66 - 0.01f);
+    EXPECT_LT(lane.high.x, 66 + board);
+}
+
+// The walls' faces stand at x = -66 (right) and +66 (left) of their models. Below head
+// height nothing of them reaches over the last lane's capping (3 in) into its gutter
+// but their racks, which stand on the spots of the lanes they look across: 33 + 66 i
+// from the face, as many lanes as the largest house holds on that side.
+TEST(GeneratedData, WallsStandOnTheCappingAndTheirRacksOnTheLanesSpots)
+{
+    const float kRack[10][2] = {{0, -2}, {-6, -10}, {6, -10}, {-12, -18}, {0, -18}, {12, -18}, {-18, -26}, {-6, -26},
+        {6, -26}, {18, -26}};
+    for (float facing : {-1.0f, 1.0f}) {
+        auto wall = loaded(facing < 0 ? "Lane_RightWall.ms3d" : "Lane_LeftWall.ms3d");
+        std::set<int> lanesWithPins;
+        size_t offSpot = 0;
+        for (const Vertex& v : wall->vertices) {
+            const auto& p = v.location;
+            const float fromFace = facing * p[0] - 66; // into the house
+            if (p[1] > 72 || fromFace < 3.01f) continue;
+            const int lane = static_cast<int>(std::lround((fromFace - 33) / 66));
+            const float laneX = facing * (66 + 33 + 66.0f * static_cast<float>(lane));
+            bool onSpot = false;
+            for (const auto& spot : kRack) onSpot = onSpot || std::hypot(p[0] - (laneX + spot[0]), p[2] - spot[1]) < 2.45f;
+            if (!onSpot || p[1] < -0.01f || p[1] > 15.01f) ++offSpot;
+            lanesWithPins.insert(lane);
+        }
+        EXPECT_EQ(offSpot, 0u) << facing;
+        EXPECT_EQ(lanesWithPins, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8})) << facing;
+    }
 }
 
 TEST(GeneratedData, GutterHoldsTheBallAtTheEndOfItsPath)

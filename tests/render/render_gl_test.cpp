@@ -211,24 +211,39 @@ TEST_F(RenderGl, FadeMultipliesThePictureByOneMinusAlpha)
     EXPECT_TRUE(is(at(centre), {0, 0, 0}));
 }
 
-// Walls stand beyond the last neighbouring lane: at -132 for house size 0, -396 for 2.
+// The house ends on the left at the capping of the last slot's own lane (x = -132n - 33)
+// and on the right at that of the lane beside it (132n + 99); slots stand 132 apart, one
+// more on the right for that lane's far half, cut off at the wall. What the walls carry
+// across the house stops short of the player's lane: here floors from each wall's face
+// reaching past it.
 TEST_F(RenderGl, HouseSizePlacesLanesAndWalls)
 {
-    makeFloor(assets->laneModel, -20, 0, 20, 900, kGrey);
-    makeFloor(assets->laneLeftWallModel, -20, 0, 20, 900, kRed);
-    makeFloor(assets->laneRightWallModel, -20, 0, 20, 900, kGreen);
+    makeFloor(assets->laneModel, -60, 0, 60, 500, kGrey);
+    makeFloor(assets->laneLeftWallModel, 66, 550, 900, 900, kRed);     // its face at +66, the house to +x
+    makeFloor(assets->laneRightWallModel, -900, 550, -66, 900, kGreen); // its face at -66, the house to -x
     FrameView view = gameView();
     view.cameraZ = -929;
     view.cameraY = -40; // high enough to see the neighbouring lanes' floor
-    for (int16_t houseSize : {int16_t{0}, int16_t{2}}) {
+    const Rgb kNothing{0, 0, 0};
+    for (int16_t houseSize : {int16_t{0}, int16_t{1}}) {
         view.houseSize = houseSize;
         render(view);
         loadSceneMatrix(view);
-        const Pixel left = at(project(-132, -0.25, 500));
-        const Pixel right = at(project(132, -0.25, 500));
-        EXPECT_TRUE(is(left, houseSize == 0 ? kRed : kGrey)) << houseSize;
-        EXPECT_TRUE(is(right, houseSize == 0 ? kGreen : kGrey)) << houseSize;
-        EXPECT_TRUE(is(at(project(10, -0.25, 500)), kGrey));
+        auto colourAt = [&](double x, double z) { return at(project(x, -0.25, z)); };
+        for (int k = -1; k <= 2; ++k) {
+            const bool slot = k >= -houseSize && k <= houseSize;
+            EXPECT_TRUE(is(colourAt(132.0 * k, 300), slot ? kGrey : kNothing)) << houseSize << " slot " << k;
+        }
+        const double rightWall = 132.0 * houseSize + 99;
+        EXPECT_TRUE(is(colourAt(rightWall - 10, 300), kGrey)) << houseSize;
+        EXPECT_TRUE(is(colourAt(rightWall + 6, 300), kNothing)) << houseSize;
+        if (houseSize != 0) continue;
+        const struct {
+            double x;
+            Rgb colour;
+        } across[] = {{-37, kNothing}, {-29, kRed}, {-22, kNothing}, {22, kNothing}, {29, kGreen}, {95, kGreen},
+            {103, kNothing}};
+        for (const auto& point : across) EXPECT_TRUE(is(colourAt(point.x, 700), point.colour)) << point.x;
     }
 }
 

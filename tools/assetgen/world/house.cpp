@@ -1,7 +1,10 @@
-// The bowling house's side walls. Each is drawn where the next lane would be, so its
-// face stands at the edge of that slot nearest the lanes: x = -66 for the right wall,
-// x = +66 for the left one.
+// The bowling house's side walls. The face stands at x = -66 for the right wall, x = +66
+// for the left one; the renderer puts it at the outer edge of the last lane's capping.
+// Each wall also carries the standing racks of the lanes it looks across, as far as the
+// largest house reaches; the renderer cuts off those at and past the player's lane.
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "tools/assetgen/common/noise.h"
 #include "tools/assetgen/common/paint.h"
@@ -26,12 +29,16 @@ Image paintWainscot()
     walnut.toneSpread = 0.05f;
     walnut.seed = 909;
     paint::boards(image, walnut, 1, 48, 48);
+    // Each panel's bevel is shaded by the edge it belongs to, the nearest one: lit
+    // from above, so the top bevel is brightest and the bottom one darkest.
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x) {
             float u = (x + 0.5f) / 256, v = (y + 0.5f) / 256;
-            float edge = std::fmin(std::fmin(u, 1 - u), std::fmin(v, 1 - v));
+            const float top = v, bottom = 1 - v, left = u, right = 1 - u;
+            float edge = std::fmin(std::fmin(left, right), std::fmin(top, bottom));
+            float shade = edge == top ? 1.3f : edge == bottom ? 0.7f : edge == left ? 1.1f : 0.85f;
             if (edge < 0.06f) image.at(x, y) = image.at(x, y) * 0.7f;
-            else if (edge < 0.08f) image.at(x, y) = image.at(x, y) * (u < 0.5f || v < 0.5f ? 1.25f : 0.8f);
+            else if (edge < 0.08f) image.at(x, y) = image.at(x, y) * shade;
         }
     return image;
 }
@@ -113,15 +120,16 @@ void buildWall(MeshBuilder& mesh, float facing)
     mesh.box({std::fmin(x, out), kWainscotTop - 1.5f, kWallBackZ}, {std::fmax(x, out), kWainscotTop + 1.5f, kWallFrontZ}, 0, false);
     mesh.box({std::fmin(x, out), 0, kWallBackZ}, {std::fmax(x, out), 4, kWallFrontZ}, 0, false);
 
-    // Pilasters with a lamp each, and two lit signs between them.
+    // Pilasters with a lamp each, and two lit signs between them. They stand no deeper
+    // than the capping, so they never hang over a gutter.
     mesh.group("Pilasters", pillar);
-    float face = x + facing * 4;
+    float face = x + facing * 3;
     for (float z = 0; z <= 1000; z += 200)
         mesh.box({std::fmin(x, face), kWallBottom, z - 6}, {std::fmax(x, face), kWallTop, z + 6}, 1.0f / 48, false);
     mesh.group("Sconces", sconceMat);
     float lamp = face + facing * 1.5f;
     for (float z = 0; z <= 1000; z += 200)
-        mesh.box({std::fmin(face, lamp), 132, z - 3}, {std::fmax(face, lamp), 144, z + 3}, 0, false);
+        mesh.box({std::fmin(face, lamp), 116, z - 3}, {std::fmax(face, lamp), 128, z + 3}, 0, false);
     mesh.group("Signs", signMat);
     float signFace = x + facing * 1.0f;
     for (float z : {300.0f, 700.0f}) {
@@ -130,6 +138,63 @@ void buildWall(MeshBuilder& mesh, float facing)
         // just in front so the text runs the right way for the player.
         wallRect(mesh, signFace + facing * 0.05f, facing, z - 70, z + 70, 80, 115, 0);
     }
+}
+
+// A plain turned pin, light enough for a house of racks: eight sides, white, with the
+// two red neck stripes as open bands laid just over it.
+constexpr int kRackPinSides = 8;
+constexpr int kMostLanesToAWall = 9; // the right wall of house size 4
+
+const std::vector<std::array<float, 2>> kRackPinProfile{{1.1f, 0}, {2.38f, 4.5f}, {1.9f, 7.2f}, {1.2f, 9.25f},
+    {1.0f, 10.7f}, {1.25f, 13.0f}, {0.7f, 14.85f}, {0, 15}};
+constexpr std::array<std::array<float, 2>, 2> kRackPinStripes{{{9.3f, 9.8f}, {10.4f, 10.9f}}};
+
+// The radius of the profile at a height, a little proud of it.
+float rackPinRadius(float y)
+{
+    for (size_t i = 0; i + 1 < kRackPinProfile.size(); ++i) {
+        const auto& a = kRackPinProfile[i];
+        const auto& b = kRackPinProfile[i + 1];
+        if (y >= a[1] && y <= b[1]) return mix(a[0], b[0], (y - a[1]) / (b[1] - a[1])) + 0.03f;
+    }
+    return 0;
+}
+
+void stripeBand(MeshBuilder& mesh, float y0, float y1)
+{
+    float r0 = rackPinRadius(y0), r1 = rackPinRadius(y1);
+    auto corner = [&](float r, float y, int j) {
+        float a = 2 * kPi * j / kRackPinSides;
+        return Corner{{r * std::sin(a), y, r * std::cos(a)}, {std::sin(a), 0, std::cos(a)}, 0, 0};
+    };
+    for (int j = 0; j < kRackPinSides; ++j)
+        mesh.quad(corner(r0, y0, j), corner(r0, y0, j + 1), corner(r1, y1, j + 1), corner(r1, y1, j));
+}
+
+template <typename Fn> void forEachRackSpot(float facing, Fn fn)
+{
+    for (int lane = 0; lane < kMostLanesToAWall; ++lane) {
+        float laneX = facing * (kLaneSpacing / 2 + kLaneSpacing / 4 + kLaneSpacing / 2 * static_cast<float>(lane));
+        for (const auto& spot : kRack) fn(V3{laneX + spot[0], 0, spot[1]});
+    }
+}
+
+void buildRacks(MeshBuilder& mesh, float facing)
+{
+    int body = mesh.material(coloured("RackPin", hex(0xe8e4dc), 0.4f, 30));
+    int stripe = mesh.material(coloured("RackPinStripe", hex(0xb8101c), 0.3f, 20));
+    mesh.group("RackPins", body);
+    forEachRackSpot(facing, [&](V3 at) {
+        mesh.push(Affine::translation(at));
+        mesh.lathe(kRackPinProfile, kRackPinSides);
+        mesh.pop();
+    });
+    mesh.group("RackPinStripes", stripe);
+    forEachRackSpot(facing, [&](V3 at) {
+        mesh.push(Affine::translation(at));
+        for (const auto& band : kRackPinStripes) stripeBand(mesh, band[0], band[1]);
+        mesh.pop();
+    });
 }
 
 } // namespace
@@ -144,6 +209,7 @@ void writeHouseWalls(DataWriter& out)
     for (auto [name, facing] : {std::pair{"Lane_RightWall.ms3d", -1.0f}, std::pair{"Lane_LeftWall.ms3d", 1.0f}}) {
         MeshBuilder mesh;
         buildWall(mesh, facing);
+        buildRacks(mesh, facing);
         out.model(name, mesh);
     }
 }

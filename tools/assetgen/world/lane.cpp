@@ -1,7 +1,8 @@
-// One lane of the house with everything that repeats with it: approach, lane, pin
-// deck, gutters, the divider to the next lane, kickbacks, pit, masking unit and the
-// ball-return housing on its right. Neighbouring lanes are this model 132 apart, so
-// it spans x -66..66 and meets its neighbours edge to edge.
+// One slot of the house with everything that repeats with it: the player's lane whole
+// (approach, lane, pin deck, gutters, capping, kickbacks, pit) and half of the lane on
+// each side, the masking units, the ceiling and the ball-return housing on its right.
+// Neighbouring slots are this model 132 apart, so it spans x -66..66 and meets its
+// neighbours edge to edge, each completing the other's outer lanes.
 #include <cmath>
 
 #include "tools/assetgen/common/noise.h"
@@ -16,14 +17,19 @@ constexpr int kBoards = 39;
 constexpr float kLaneWidth = 2 * kLaneHalfWidth;
 constexpr float kBoardWidth = kLaneWidth / kBoards;
 constexpr float kHalfSlot = kLaneSpacing / 2;
+// A slot holds two lanes' worth: lanes stand kLanePitch apart, each with its gutters and
+// half the capping to the next, so there is no floor between them.
+constexpr float kLanePitch = kLaneSpacing / 2;
+constexpr float kLaneEdgeX = kLanePitch / 2;
 // Where the lane's woods change: maple heads, pine in the middle, a maple deck.
 constexpr float kHeadsEndZ = 549, kDeckFrontZ = 12;
 constexpr float kMapleLength = 96, kPineLength = 128, kDeckLength = kDeckFrontZ - kPitEdgeZ;
 constexpr float kApproachEndZ = 1150;
 constexpr float kPitFloorY = -24;
-constexpr float kKickbackFrontZ = 16, kKickbackTop = 26, kKickbackThickness = 3;
-constexpr float kMaskingZ = 14, kMaskingBottom = 29, kMaskingTop = 62, kFasciaTop = 220;
+constexpr float kKickbackFrontZ = 16, kKickbackTop = 26;
+constexpr float kMaskingZ = 14, kMaskingBottom = 29, kMaskingTop = 62, kFasciaTop = 132;
 constexpr float kDecalY = 0.03f;
+constexpr float kGutterTextureLength = 96;
 
 // Centre of board b, numbered from the right-hand edge as bowlers count them.
 float boardX(int board) { return kLaneHalfWidth - (board - 0.5f) * kBoardWidth; }
@@ -41,11 +47,13 @@ paint::WoodStyle maple()
     return s;
 }
 
+// Softer, darker and more amber than the maple, so the pine past the arrows reads as
+// another wood from the bowler's end.
 paint::WoodStyle pine()
 {
     paint::WoodStyle s;
-    s.light = hex(0xdda35a);
-    s.dark = hex(0x9a561e);
+    s.light = hex(0xd0913f);
+    s.dark = hex(0x904c12);
     s.grainPerInch = 2.0f;
     s.toneSpread = 0.1f;
     s.figure = 0.15f;
@@ -71,29 +79,29 @@ Image paintDeck()
     return image;
 }
 
+// Brushed along the channel (down the picture, which runs along the lane) and tiling
+// that way, so neither a seam nor a ramp repeats down the gutter.
 Image paintGutter()
 {
     Image image(128, 128);
-    paint::brushedMetal(image, hex(0x4a4e55), 0.3f, 303);
+    paintEach(image, [](float u, float v) {
+        float streaks = noise::fbm2(u * 48, v * 2, 303, 3, 48, 2);
+        float fine = noise::value2(u * 128, v * 8, 310, 128, 8);
+        return hex(0x4a4e55) * (0.9f + (streaks - 0.5f) * 0.3f + (fine - 0.5f) * 0.12f);
+    });
     return image;
 }
 
 Image paintDivider()
 {
-    // Across: a chrome trim at the gutter, the dark capping, then carpet to the next slot.
+    // Across the capping from the gutter: a chrome trim, then the dark capping to the
+    // middle between two lanes.
     Image image(256, 256);
     paintEach(image, [](float u, float v) {
-        float x = u * (kHalfSlot - kDeckWallX);
+        float x = u * (kLaneEdgeX - kDeckWallX);
         if (x < 0.6f) return hex(0xc0c6ce) * (0.9f + 0.1f * std::sin(v * 40));
-        if (x < 6) {
-            float n = noise::fbm2(u * 8, v * 32, 404, 3, 8, 32);
-            return hex(0x3a2416) * (0.85f + 0.3f * n);
-        }
-        float n = noise::fbm2(u * 64, v * 64, 405, 2, 64, 64);
-        float dots = noise::value2(u * 96, v * 96, 406, 96, 96);
-        Rgb c = mix(hex(0x1c1f3a), hex(0x2a2f55), n);
-        if (dots > 0.82f) c = mix(c, hex(0xd0a030), (dots - 0.82f) * 4);
-        return c;
+        float n = noise::fbm2(u * 8, v * 32, 404, 3, 8, 32);
+        return hex(0x3a2416) * (0.85f + 0.3f * n);
     });
     return image;
 }
@@ -178,43 +186,117 @@ Image paintFascia()
     return image;
 }
 
-// The lane's playing surface in three woods.
-void addLaneSurface(MeshBuilder& mesh, int mapleMat, int pineMat, int deckMat)
+// Which half of a lane a builder makes: +1 the bowler's right of its centre, -1 the left.
+// The lane model holds its own lane whole and a half of each lane beside it, whose other
+// halves come from the next slot, so every lane of the house is two halves.
+bool onSide(float x, float side) { return side > 0 ? x >= 0 : x < 0; }
+
+// Across the lane, the maple heads end in a zigzag of long teeth into the pine, a
+// tooth every four boards, rather than in one straight line.
+constexpr float kDovetailDepth = 18;
+constexpr int kDovetailBoards = 4;
+
+float headsEndZ(float x)
 {
-    const float x0 = -kLaneHalfWidth;
-    mesh.group("Heads", mapleMat);
-    mesh.rect({x0, 0, kFoulLineZ}, {kLaneWidth, 0, 0}, {0, 0, kHeadsEndZ - kFoulLineZ}, 0, 0, 1,
-        (kFoulLineZ - kHeadsEndZ) / kMapleLength, 2, 6);
-    mesh.group("Pines", pineMat);
-    mesh.rect({x0, 0, kHeadsEndZ}, {kLaneWidth, 0, 0}, {0, 0, kDeckFrontZ - kHeadsEndZ}, 0, 0, 1,
-        (kHeadsEndZ - kDeckFrontZ) / kPineLength, 2, 12);
-    mesh.group("Deck", deckMat);
-    mesh.rect({x0, 0, kDeckFrontZ}, {kLaneWidth, 0, 0}, {0, 0, kPitEdgeZ - kDeckFrontZ}, 0, 0, 1, 1, 2, 2);
+    float boards = (kLaneHalfWidth - x) / kBoardWidth;
+    float phase = std::fmod(boards, static_cast<float>(kDovetailBoards)) / kDovetailBoards;
+    float tooth = 1 - std::fabs(2 * phase - 1); // 0 at the tooth's sides, 1 at its point
+    return kHeadsEndZ - kDovetailDepth * tooth;
 }
 
-void addApproach(MeshBuilder& mesh, int mapleMat)
+// A strip of floor from xa to xb, its near edge at zNearA/zNearB and its far edge at
+// zFarA/zFarB (at xa and xb), facing up; the woods' pictures run across the lane width and
+// repeat every `length` along it, from the foul line.
+void floorStrip(MeshBuilder& mesh, float xa, float xb, float zNearA, float zNearB, float zFarA, float zFarB,
+    float length, int cells)
 {
-    mesh.group("Approach", mapleMat);
-    float s0 = (-kHalfSlot + kLaneHalfWidth) / kLaneWidth, s1 = (kHalfSlot + kLaneHalfWidth) / kLaneWidth;
-    mesh.rect({-kHalfSlot, 0, kApproachEndZ}, {kLaneSpacing, 0, 0}, {0, 0, kFoulLineZ - kApproachEndZ}, s0,
-        (kFoulLineZ - kApproachEndZ) / kMapleLength, s1, 0, 6, 8);
+    auto corner = [&](float x, float z) {
+        return Corner{{x, 0, z}, {0, 1, 0}, (x + kLaneHalfWidth) / kLaneWidth, (kFoulLineZ - z) / length};
+    };
+    for (int k = 0; k < cells; ++k) {
+        float f0 = static_cast<float>(k) / cells, f1 = static_cast<float>(k + 1) / cells;
+        float a0 = mix(zNearA, zFarA, f0), a1 = mix(zNearA, zFarA, f1);
+        float b0 = mix(zNearB, zFarB, f0), b1 = mix(zNearB, zFarB, f1);
+        mesh.quad(corner(xa, a0), corner(xb, b0), corner(xb, b1), corner(xa, a1));
+    }
 }
 
-// Foul line, locator dots and the seven target arrows, laid just above the boards.
-void addMarkings(MeshBuilder& mesh, int darkMat, int arrowMat)
+// The edges of the boards (or of the part of one the half holds) on one side of the centre.
+template <typename Fn> void forEachBoardPiece(float side, Fn fn)
 {
-    mesh.group("FoulLine", darkMat);
-    mesh.rect({-kLaneHalfWidth, kDecalY, kFoulLineZ + 0.4f}, {kLaneWidth, 0, 0}, {0, 0, -0.8f}, 0, 0, 1, 1, 4, 1);
+    for (int b = 1; b <= kBoards; ++b) {
+        float x0 = boardX(b) - kBoardWidth / 2, x1 = boardX(b) + kBoardWidth / 2;
+        if (side > 0) x0 = std::fmax(x0, 0.0f);
+        else x1 = std::fmin(x1, 0.0f);
+        if (x1 > x0) fn(x0, x1);
+    }
+}
+
+// The heads and the pines are each one grid, fine enough along the lane for the lamps'
+// highlight; only the band of the join is cut board by board.
+constexpr float kJoinNearZ = kHeadsEndZ, kJoinFarZ = kHeadsEndZ - kDovetailDepth;
+
+void halfRect(MeshBuilder& mesh, float side, float zNear, float zFar, float length, int cells)
+{
+    float x0 = side > 0 ? 0 : -kLaneHalfWidth, s0 = (x0 + kLaneHalfWidth) / kLaneWidth;
+    mesh.rect({x0, 0, zNear}, {kLaneHalfWidth, 0, 0}, {0, 0, zFar - zNear}, s0, (kFoulLineZ - zNear) / length, s0 + 0.5f,
+        (kFoulLineZ - zFar) / length, 1, cells);
+}
+
+void addHeads(MeshBuilder& mesh, float side)
+{
+    halfRect(mesh, side, kFoulLineZ, kJoinNearZ, kMapleLength, 6);
+    forEachBoardPiece(side, [&](float x0, float x1) {
+        floorStrip(mesh, x0, x1, kJoinNearZ, kJoinNearZ, headsEndZ(x0), headsEndZ(x1), kMapleLength, 1);
+    });
+}
+
+void addPines(MeshBuilder& mesh, float side)
+{
+    forEachBoardPiece(side, [&](float x0, float x1) {
+        floorStrip(mesh, x0, x1, headsEndZ(x0), headsEndZ(x1), kJoinFarZ, kJoinFarZ, kPineLength, 1);
+    });
+    halfRect(mesh, side, kJoinFarZ, kDeckFrontZ, kPineLength, 12);
+}
+
+void addDeck(MeshBuilder& mesh, float side)
+{
+    float x0 = side > 0 ? 0 : -kLaneHalfWidth, s0 = (x0 + kLaneHalfWidth) / kLaneWidth;
+    mesh.rect({x0, 0, kDeckFrontZ}, {kLaneHalfWidth, 0, 0}, {0, 0, kPitEdgeZ - kDeckFrontZ}, s0, 0, s0 + 0.5f, 1, 1, 2);
+}
+
+// The approach runs from the lane's middle to where the next lane's begins; its boards
+// line up with the lane's.
+void addApproach(MeshBuilder& mesh, float side)
+{
+    float x0 = side > 0 ? 0 : -kLaneEdgeX;
+    float s0 = (x0 + kLaneHalfWidth) / kLaneWidth, s1 = (x0 + kLaneEdgeX + kLaneHalfWidth) / kLaneWidth;
+    mesh.rect({x0, 0, kApproachEndZ}, {kLaneEdgeX, 0, 0}, {0, 0, kFoulLineZ - kApproachEndZ}, s0,
+        (kFoulLineZ - kApproachEndZ) / kMapleLength, s1, 0, 2, 5);
+}
+
+// Foul line, locator dots and the seven target arrows, laid just above the boards; a
+// mark on the centre board belongs to the right half.
+void addMarkings(MeshBuilder& mesh, float side)
+{
+    float x0 = side > 0 ? 0 : -kLaneHalfWidth;
+    mesh.rect({x0, kDecalY, kFoulLineZ + 0.4f}, {kLaneHalfWidth, 0, 0}, {0, 0, -0.8f}, 0, 0, 1, 1, 2, 1);
     const int dotBoards[] = {3, 5, 8, 11, 14, 20, 26, 29, 32, 35, 37};
     // Approach dots at 12 and 15 feet behind the line.
     for (float z : {kFoulLineZ + 144, kFoulLineZ + 180})
-        for (int b : dotBoards) mesh.disc({boardX(b), kDecalY, z}, 0.5f, 8);
+        for (int b : dotBoards)
+            if (onSide(boardX(b), side)) mesh.disc({boardX(b), kDecalY, z}, 0.5f, 8);
     // Guide dots seven feet out on the lane.
-    for (int b : {3, 5, 8, 11, 14, 26, 29, 32, 35, 37}) mesh.disc({boardX(b), kDecalY, kFoulLineZ - 84}, 0.4f, 8);
-    mesh.group("Arrows", arrowMat);
+    for (int b : {3, 5, 8, 11, 14, 26, 29, 32, 35, 37})
+        if (onSide(boardX(b), side)) mesh.disc({boardX(b), kDecalY, kFoulLineZ - 84}, 0.4f, 8);
+}
+
+void addArrows(MeshBuilder& mesh, float side)
+{
     // A shallow V: the centre arrow furthest out, each pair outwards a board-gap nearer.
     const int arrowBoards[] = {5, 10, 15, 20, 25, 30, 35};
     for (int b : arrowBoards) {
+        if (!onSide(boardX(b), side)) continue;
         int fromCentre = std::abs(b - 20) / 5;
         float tip = 565 + 8.0f * fromCentre, x = boardX(b), half = kBoardWidth * 0.8f, length = 11.0f;
         mesh.triangle({{x, kDecalY, tip}, {0, 1, 0}, 0.5f, 0}, {{x - half, kDecalY, tip + length}, {0, 1, 0}, 0, 1},
@@ -235,76 +317,110 @@ std::vector<V3> gutterSection()
     return points; // z holds the angle
 }
 
-void addGutter(MeshBuilder& mesh, int gutterMat, int capMat)
+// The brushing runs along the channel: s goes round the section, t along the lane.
+void addGutter(MeshBuilder& mesh)
 {
     std::vector<V3> section = gutterSection();
     const float zNear = kFoulLineZ, zFar = kPitEdgeZ;
-    const int cellsAlong = 10;
-    mesh.group("Gutter", gutterMat);
+    const int cellsAlong = 5;
     for (int k = 0; k < cellsAlong; ++k) {
         float z0 = mix(zNear, zFar, static_cast<float>(k) / cellsAlong), z1 = mix(zNear, zFar, static_cast<float>(k + 1) / cellsAlong);
+        float t0 = (zNear - z0) / kGutterTextureLength, t1 = (zNear - z1) / kGutterTextureLength;
         for (size_t i = 0; i + 1 < section.size(); ++i) {
             V3 a = section[i], b = section[i + 1];
             V3 na{-std::sin(a.z), std::cos(a.z), 0}, nb{-std::sin(b.z), std::cos(b.z), 0};
             float sa = static_cast<float>(i) / (section.size() - 1), sb = static_cast<float>(i + 1) / (section.size() - 1);
-            mesh.quad({{a.x, a.y, z0}, na, sa, (zNear - z0) / 64}, {{b.x, b.y, z0}, nb, sb, (zNear - z0) / 64},
-                {{b.x, b.y, z1}, nb, sb, (zNear - z1) / 64}, {{a.x, a.y, z1}, na, sa, (zNear - z1) / 64});
+            mesh.quad({{a.x, a.y, z0}, na, sa, t0}, {{b.x, b.y, z0}, nb, sb, t0}, {{b.x, b.y, z1}, nb, sb, t1},
+                {{a.x, a.y, z1}, na, sa, t1});
         }
     }
-    // Close the channel's end under the foul line.
-    mesh.group("GutterEnd", capMat);
+}
+
+// Close the channel's end under the foul line.
+void addGutterEnd(MeshBuilder& mesh)
+{
+    std::vector<V3> section = gutterSection();
     for (size_t i = 1; i + 1 < section.size(); ++i) {
-        auto corner = [&](const V3& p) { return Corner{{p.x, p.y, zNear}, {0, 0, 1}, 0, 0}; };
+        auto corner = [&](const V3& p) { return Corner{{p.x, p.y, kFoulLineZ}, {0, 0, 1}, 0, 0}; };
         mesh.triangle(corner(section[0]), corner(section[i]), corner(section[i + 1]));
     }
 }
 
-void addDivider(MeshBuilder& mesh, int dividerMat)
+// The capping from the gutter's outer lip to the middle between two lanes, up to the
+// kickback (the next lane's capping is the other half).
+void addCapping(MeshBuilder& mesh)
 {
-    // From the gutter's outer lip to the middle between lanes; behind the kickback it
-    // continues beside it.
-    mesh.group("Divider", dividerMat);
-    const float width = kHalfSlot - kDeckWallX;
+    const float width = kLaneEdgeX - kDeckWallX;
     mesh.rect({kDeckWallX, 0, kFoulLineZ}, {width, 0, 0}, {0, 0, kKickbackFrontZ - kFoulLineZ}, 0, 0, 1,
-        (kFoulLineZ - kKickbackFrontZ) / 64, 2, 10);
-    float x = kDeckWallX + kKickbackThickness;
-    mesh.rect({x, 0, kKickbackFrontZ}, {kHalfSlot - x, 0, 0}, {0, 0, kBackWallZ - kKickbackFrontZ},
-        kKickbackThickness / width, 0, 1, (kKickbackFrontZ - kBackWallZ) / 64, 1, 2);
+        (kFoulLineZ - kKickbackFrontZ) / 64, 1, 5);
 }
 
-void addKickback(MeshBuilder& mesh, int kickMat, int trimMat)
+// The kickback fills the capping's width; its outer face meets the next lane's.
+void addKickback(MeshBuilder& mesh)
 {
-    const float x0 = kDeckWallX, x1 = kDeckWallX + kKickbackThickness;
+    const float x0 = kDeckWallX, x1 = kLaneEdgeX;
     const float zf = kKickbackFrontZ, zb = kBackWallZ, y0 = kPitFloorY, y1 = kKickbackTop;
-    mesh.group("Kickback", kickMat);
     // Inner face towards the deck (-x), down into the pit.
     mesh.rect({x0, y0, zb}, {0, 0, zf - zb}, {0, y1 - y0, 0}, 0, 1, 1, 0, 3, 1);
-    // Outer face towards the divider.
-    mesh.rect({x1, 0, zf}, {0, 0, zb - zf}, {0, y1, 0}, 0, 1, 1, 0.5f, 3, 1);
     mesh.rect({x0, 0, zf}, {x1 - x0, 0, 0}, {0, y1, 0}, 0, 1, 0.05f, 0);
-    mesh.group("KickbackTrim", trimMat);
-    mesh.rect({x0, y1, zf}, {x1 - x0, 0, 0}, {0, 0, zb - zf}, 0, 0, 1, 1);
 }
 
-void addPit(MeshBuilder& mesh, int floorMat, int curtainMat)
+void addKickbackTop(MeshBuilder& mesh)
 {
-    mesh.group("PitFloor", floorMat);
-    mesh.rect({-kDeckWallX, kPitFloorY, kPitEdgeZ}, {2 * kDeckWallX, 0, 0}, {0, 0, kBackWallZ - kPitEdgeZ}, 0, 0, 1, 1);
-    mesh.group("PitCurtain", curtainMat);
-    mesh.rect({-kDeckWallX, kPitFloorY, kBackWallZ}, {2 * kDeckWallX, 0, 0}, {0, kMaskingBottom - kPitFloorY, 0}, 0, 1, 2, 0,
-        2, 1);
-    // Between the kickbacks of neighbouring lanes the back is dark too.
-    for (float side : {-1.0f, 1.0f}) {
-        float xa = side > 0 ? kDeckWallX + kKickbackThickness : -kHalfSlot;
-        float xb = side > 0 ? kHalfSlot : -kDeckWallX - kKickbackThickness;
-        mesh.rect({xa, 0, kBackWallZ}, {xb - xa, 0, 0}, {0, kMaskingBottom, 0}, 0, 1, 1, 0);
+    const float x0 = kDeckWallX, x1 = kLaneEdgeX;
+    mesh.rect({x0, kKickbackTop, kKickbackFrontZ}, {x1 - x0, 0, 0}, {0, 0, kBackWallZ - kKickbackFrontZ}, 0, 0, 1, 1);
+    // The back above the kickback, up to the masking unit.
+    mesh.rect({x0, kKickbackTop, kBackWallZ}, {x1 - x0, 0, 0}, {0, kMaskingBottom - kKickbackTop, 0}, 0, 1, 1, 0);
+}
+
+void addPitFloor(MeshBuilder& mesh, float side)
+{
+    float x0 = side > 0 ? 0 : -kDeckWallX;
+    mesh.rect({x0, kPitFloorY, kPitEdgeZ}, {kDeckWallX, 0, 0}, {0, 0, kBackWallZ - kPitEdgeZ}, 0, 0, 1, 1);
+}
+
+void addPitCurtain(MeshBuilder& mesh, float side)
+{
+    float x0 = side > 0 ? 0 : -kDeckWallX, s0 = side > 0 ? 1 : 0;
+    mesh.rect({x0, kPitFloorY, kBackWallZ}, {kDeckWallX, 0, 0}, {0, kMaskingBottom - kPitFloorY, 0}, s0, 1, s0 + 1, 0,
+        1, 1);
+}
+
+// Foul-line sensor housings on the capping at each side of the line.
+void addFoulSensor(MeshBuilder& mesh) { mesh.box({kDeckWallX + 0.25f, 0, kFoulLineZ - 2}, {kLaneEdgeX - 0.25f, 3, kFoulLineZ + 2}, 0, false); }
+
+// The halves the slot's model holds: its own lane's two, the left half of the lane to its
+// right and the right half of the one to its left. Each group is built over all of them,
+// so the model has one mesh per material.
+template <typename Fn> void forEachHalf(MeshBuilder& mesh, Fn build)
+{
+    const struct {
+        float centre, side;
+    } halves[] = {{0, -1}, {0, 1}, {kLanePitch, -1}, {-kLanePitch, 1}};
+    for (const auto& h : halves) {
+        mesh.push(Affine::translation({h.centre, 0, 0}));
+        build(h.side);
+        mesh.pop();
     }
+}
+
+// The same, for the parts drawn on the +x side and mirrored to the other.
+template <typename Fn> void forEachHalfMirrored(MeshBuilder& mesh, Fn build)
+{
+    forEachHalf(mesh, [&](float side) {
+        mesh.push(Affine::scaling({side, 1, 1}));
+        build();
+        mesh.pop();
+    });
 }
 
 void addMasking(MeshBuilder& mesh, int maskingMat, int fasciaMat, int undersideMat, int trimMat)
 {
+    // One panel to a slot, its name over the slot's own lane; the lanes between show
+    // the ends of two.
     mesh.group("Masking", maskingMat);
-    mesh.rect({-kHalfSlot, kMaskingBottom, kMaskingZ}, {kLaneSpacing, 0, 0}, {0, kMaskingTop - kMaskingBottom, 0}, 0, 1, 1, 0);
+    mesh.rect({-kHalfSlot, kMaskingBottom, kMaskingZ}, {kLaneSpacing, 0, 0}, {0, kMaskingTop - kMaskingBottom, 0}, 0, 1, 1, 0,
+        4, 1);
     mesh.group("Fascia", fasciaMat);
     mesh.rect({-kHalfSlot, kMaskingTop, kMaskingZ}, {kLaneSpacing, 0, 0}, {0, kFasciaTop - kMaskingTop, 0}, 0, 1, 2, 0, 1, 2);
     mesh.group("MaskingUnderside", undersideMat);
@@ -314,11 +430,30 @@ void addMasking(MeshBuilder& mesh, int maskingMat, int fasciaMat, int undersideM
     mesh.box({-kHalfSlot, kMaskingTop, kMaskingZ - 0.5f}, {kHalfSlot, kMaskingTop + 0.8f, kMaskingZ + 0.6f});
 }
 
-// Foul-line sensor housings on the capping at each side of the line.
-void addFoulSensors(MeshBuilder& mesh, int mat)
+// The ceiling over the slot, eleven feet up at the top of the fascia, from the masking
+// units to the end of the approach, in acoustic tiles; rows of lamps run across the
+// house, one row on from the next slot's.
+constexpr float kCeilingY = kFasciaTop;
+constexpr float kCeilingTile = kLaneSpacing / 8;
+
+void addCeiling(MeshBuilder& mesh, int tileMat, int lampMat, int rimMat)
 {
-    mesh.group("FoulSensors", mat);
-    for (float x : {kDeckWallX + 0.5f, -kDeckWallX - 3.0f}) mesh.box({x, 0, kFoulLineZ - 2}, {x + 2.5f, 3, kFoulLineZ + 2}, 0, false);
+    mesh.group("Ceiling", tileMat);
+    const float length = kApproachEndZ - kMaskingZ;
+    // The picture holds four tiles across: two pictures to a slot, so the slots meet
+    // tile to tile, and tiles as deep as they are wide.
+    mesh.rect({-kHalfSlot, kCeilingY, kMaskingZ}, {kLaneSpacing, 0, 0}, {0, 0, length}, 0, 0, 2,
+        length / (4 * kCeilingTile), 2, 6);
+    const float lampRows[] = {90, 260, 430, 600, 770, 940, 1100};
+    mesh.group("CeilingLamps", lampMat);
+    for (float z : lampRows)
+        mesh.rect({-kHalfSlot, kCeilingY - 0.6f, z - 4}, {kLaneSpacing, 0, 0}, {0, 0, 8}, 0, 0, 1, 1, 2, 1);
+    mesh.group("CeilingLampRims", rimMat);
+    for (float z : lampRows)
+        for (float edge : {-1.0f, 1.0f}) {
+            float z0 = z + edge * 4, z1 = z + edge * 5.5f;
+            mesh.rect({-kHalfSlot, kCeilingY - 0.3f, std::fmin(z0, z1)}, {kLaneSpacing, 0, 0}, {0, 0, 1.5f}, 0, 0, 1, 1);
+        }
 }
 
 } // namespace
@@ -363,19 +498,40 @@ void writeLane(DataWriter& out)
     int fasciaMat = mesh.material(textured("Fascia", "Fascia.bmp", 0.8f, 0.8f));
     int undersideMat = mesh.material(coloured("MaskingUnderside", hex(0x0c0c0e)));
 
-    addApproach(mesh, mapleMat);
-    addLaneSurface(mesh, mapleMat, pineMat, deckMat);
-    addMarkings(mesh, darkMat, arrowMat);
-    for (float side : {1.0f, -1.0f}) {
-        mesh.push(Affine::scaling({side, 1, 1}));
-        addGutter(mesh, gutterMat, capMat);
-        addDivider(mesh, dividerMat);
-        addKickback(mesh, kickMat, trimMat);
-        mesh.pop();
-    }
-    addPit(mesh, pitFloorMat, curtainMat);
+    int ceilingMat = mesh.material(textured("Ceiling", "Fascia.bmp", 1.0f, 1.0f, 0.1f, 10));
+    int lampMat = mesh.material(glowing("CeilingLamp", "", hex(0xfff4dc)));
+    int lampRimMat = mesh.material(coloured("CeilingLampRim", hex(0x8a9098), 0.5f, 30));
+
+    mesh.group("Approach", mapleMat);
+    forEachHalf(mesh, [&](float side) { addApproach(mesh, side); });
+    mesh.group("Heads", mapleMat);
+    forEachHalf(mesh, [&](float side) { addHeads(mesh, side); });
+    mesh.group("Pines", pineMat);
+    forEachHalf(mesh, [&](float side) { addPines(mesh, side); });
+    mesh.group("Deck", deckMat);
+    forEachHalf(mesh, [&](float side) { addDeck(mesh, side); });
+    mesh.group("FoulLine", darkMat);
+    forEachHalf(mesh, [&](float side) { addMarkings(mesh, side); });
+    mesh.group("Arrows", arrowMat);
+    forEachHalf(mesh, [&](float side) { addArrows(mesh, side); });
+    mesh.group("Gutter", gutterMat);
+    forEachHalfMirrored(mesh, [&] { addGutter(mesh); });
+    mesh.group("GutterEnd", capMat);
+    forEachHalfMirrored(mesh, [&] { addGutterEnd(mesh); });
+    mesh.group("Capping", dividerMat);
+    forEachHalfMirrored(mesh, [&] { addCapping(mesh); });
+    mesh.group("Kickback", kickMat);
+    forEachHalfMirrored(mesh, [&] { addKickback(mesh); });
+    mesh.group("KickbackTrim", trimMat);
+    forEachHalfMirrored(mesh, [&] { addKickbackTop(mesh); });
+    mesh.group("FoulSensors", trimMat);
+    forEachHalfMirrored(mesh, [&] { addFoulSensor(mesh); });
+    mesh.group("PitFloor", pitFloorMat);
+    forEachHalf(mesh, [&](float side) { addPitFloor(mesh, side); });
+    mesh.group("PitCurtain", curtainMat);
+    forEachHalf(mesh, [&](float side) { addPitCurtain(mesh, side); });
     addMasking(mesh, maskingMat, fasciaMat, undersideMat, trimMat);
-    addFoulSensors(mesh, trimMat);
+    addCeiling(mesh, ceilingMat, lampMat, lampRimMat);
 
     int shell = mesh.material(textured("HoodShell", "HoodShell.bmp", 0.9f, 0.7f, 0.7f, 40));
     int inside = mesh.material(coloured("HoodInside", hex(0x151515)));
