@@ -32,7 +32,7 @@ Art panel(const Fonts& fonts, const std::string& words, float cy, float maxCap, 
 }
 
 // A dark plate behind lettering that must read over whatever the lane shows behind
-// it (the masking unit's lights, the pins, the bowler): it lets a sixth of the
+// it (the masking unit's lights, the pins, the bowler): it lets a twelfth of the
 // background through, with a soft shadow and a bright rim to lift it off the scene.
 struct Plate {
     float cy, halfHeight;
@@ -48,7 +48,7 @@ Art panelOnPlate(const Fonts& fonts, const std::string& words, float cy, float m
     float halfWidth = std::fmin(kPanelWidth / 2 - 0.04f, textWidth(fonts.bold, words, em) / 2 + margin);
     Sdf back = box(cx, plate.cy, halfWidth, plate.halfHeight, radius);
     fill(art, shift(back, 0.02f, 0.04f), grey(0), 0.5f, 0.06f);
-    fill(art, back, vertical(hex(0x1c2450), hex(0x080a1c), plate.cy - plate.halfHeight, plate.cy + plate.halfHeight), 0.84f);
+    fill(art, back, vertical(hex(0x0e1430), hex(0x04061a), plate.cy - plate.halfHeight, plate.cy + plate.halfHeight), 0.92f);
     fill(art, outline(grow(back, -0.035f), 0.014f), plate.rim, 0.9f);
     Sdf shape = centredText(art, fonts.bold, words, cx, cy, em);
     fill(art, shift(grow(shape, style.edgeWidth), 0.03f, 0.06f), grey(0), 0.55f, 0.1f);
