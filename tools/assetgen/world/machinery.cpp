@@ -152,8 +152,9 @@ void writePinSetter(DataWriter& out)
     mesh.rect({-w, kTableBottom, back}, {0, 0, front - back}, {0, h, 0}, 0, 1, 3, 0);
 
     // Cups that close round the pin heads: bells flared at the mouth, open below, seen
-    // inside and out.
-    mesh.group("Cups", mesh.material(coloured("SetterCups", hex(0x8a9490), 0.5f, 30)));
+    // inside and out. Both lamps face them squarely, so the steel is mixed dark enough
+    // that it stays below the white of the pins beneath.
+    mesh.group("Cups", mesh.material(coloured("SetterCups", hex(0x586260), 0.15f, 30)));
     const std::vector<std::array<float, 2>> bell{{1.95f, kCupBottom}, {1.72f, kCupBottom + 0.5f},
         {1.6f, kCupBottom + 1.4f}, {1.55f, kTableBottom}};
     for (const auto& spot : kRack) {
@@ -201,7 +202,7 @@ void writePinSweeper(DataWriter& out, const Font& font)
     mesh.group("Face", face);
     mesh.rect({w, 0, 0}, {-2 * w, 0, 0}, {0, top, 0}, 0, 1, 1, 0);        // towards the pit
     mesh.rect({-w, 0, depth}, {2 * w, 0, 0}, {0, top, 0}, 0, 1, 1, 0);    // towards the bowler
-    int frame = mesh.material(coloured("SweeperFrame", hex(0x9aa3ad), 0.6f, 40));
+    int frame = mesh.material(coloured("SweeperFrame", hex(0x9aa3ad), 0.3f, 40));
     mesh.group("Frame", frame);
     mesh.rect({-w, top, depth}, {2 * w, 0, 0}, {0, 0, -depth}, 0, 0, 1, 1); // top
     mesh.rect({-w, 0, 0}, {2 * w, 0, 0}, {0, 0, depth}, 0, 0, 1, 1);         // bottom
