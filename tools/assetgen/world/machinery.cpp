@@ -451,7 +451,7 @@ void addBallReturnHousing(MeshBuilder& mesh, int shell, int inside, int metal, i
     std::vector<V3> lip{{-kMouthHalfWidth - 0.3f, kMouthSill, kHoodFront}};
     append(lip, arc({0, kMouthSpring, kHoodFront}, {-kMouthHalfWidth - 0.3f, 0, 0}, {0, kMouthHalfWidth + 0.3f, 0}, 0, 180, 14));
     lip.push_back({kMouthHalfWidth + 0.3f, kMouthSill, kHoodFront});
-    tube(mesh, lip, 0.35f, 6, false, {0, 0, 1});
+    tube(mesh, lip, 0.35f, 5, false, {0, 0, 1});
 
     // The rack: a cabinet under two tube rails on which the ball rolls to the bowler.
     // The rails come out of the mouth and bend round each other at the far end.
@@ -463,13 +463,13 @@ void addBallReturnHousing(MeshBuilder& mesh, int shell, int inside, int metal, i
     append(rails, arc({0, railY, railEnd}, {-railX, 0, 0}, {0, 0, railX}, 10, 170, 12));
     rails.push_back({railX, railY, railEnd});
     rails.push_back({railX, railY, 6});
-    tube(mesh, rails, 0.45f, 10, false, {0, 1, 0});
+    tube(mesh, rails, 0.45f, 8, false, {0, 1, 0});
     for (float x : {-railX, railX})
-        for (float z : {20.0f, 50.0f, 76.0f}) tube(mesh, {{x, 13.4f, z}, {x, railY, z}}, 0.28f, 6, false, {1, 0, 0});
+        for (float z : {20.0f, 50.0f, 76.0f}) tube(mesh, {{x, 13.4f, z}, {x, railY, z}}, 0.28f, 4, false, {1, 0, 0});
     // The end stop the ball settles against: a padded hoop standing over the bend.
     mesh.group("EndStop", inside);
     std::vector<V3> hoop = arc({0, 13.5f, 80.6f}, {-3.6f, 0, 0}, {0, 4.0f, 0}, 0, 180, 12);
-    tube(mesh, hoop, 0.7f, 8, false, {0, 0, 1});
+    tube(mesh, hoop, 0.7f, 6, false, {0, 0, 1});
 }
 
 void writeMachinery(DataWriter& out)
