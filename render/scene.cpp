@@ -368,19 +368,9 @@ void ellipseBand(float cx, float cy, float rx, float ry, float width, const Colo
     glEnd();
 }
 
-void downTriangle(float cx, float tipY, float halfWidth, float height, const Colour& c)
-{
-    colour(c);
-    glBegin(GL_TRIANGLES);
-    glVertex2f(cx, tipY);
-    glVertex2f(cx + halfWidth, tipY + height);
-    glVertex2f(cx - halfWidth, tipY + height);
-    glEnd();
-}
-
-// Lying on the lane far off, the target is seen nearly edge-on: over it, a ring the
-// shape of a circle on the lane and a pointer above, sized by the window's height so
-// they read the same at any resolution. The ring's middle stays open on the target.
+// Round the target's spot, a ring the shape of a circle on the lane, sized by the
+// window's height so it reads the same at any resolution; the standing target model
+// points down into it. The ring's middle stays open on the spot.
 constexpr Colour kTargetGold{1.0f, 0.8f, 0.16f, 1.0f};
 constexpr Colour kTargetEdge{0.1f, 0.05f, 0.0f, 0.9f};
 
@@ -394,9 +384,6 @@ void drawTargetMarker(const FrameView& view)
     const float rx = 0.046f * h, ry = 0.017f * h, band = 0.007f * h, edge = 0.0035f * h;
     ellipseBand(at.x, at.y, rx - edge, ry - edge, band + 2 * edge, kTargetEdge);
     ellipseBand(at.x, at.y, rx, ry, band, kTargetGold);
-    const float tip = at.y + ry + band + 0.01f * h, halfWidth = 0.018f * h, height = 0.03f * h;
-    downTriangle(at.x, tip - 1.6f * edge, halfWidth + 1.8f * edge, height + 2.6f * edge, kTargetEdge);
-    downTriangle(at.x, tip, halfWidth, height, kTargetGold);
 }
 
 void drawAimingAids(const FrameView& view, Assets& assets)

@@ -27,9 +27,9 @@ const fs::path kData = fs::path(KEGRUSH_GAME_DIR) / "data";
 // driver's vertex stage every frame, the largest house draws ten slots of two lanes'
 // worth, and each wall carries the racks of up to nine lanes.
 const std::map<std::string, size_t> kWorldModels{
-    {"Lane.ms3d", 6000}, {"Lane_LeftWall.ms3d", 16000}, {"Lane_RightWall.ms3d", 16000}, {"Pin.ms3d", 600},
-    {"PinShadow.ms3d", 500}, {"PinSetter.ms3d", 500}, {"PinSweeper.ms3d", 500}, {"BallReturn.ms3d", 500},
-    {"BallReturnWheel.ms3d", 500}, {"Ball.ms3d", 800}, {"BallShine.ms3d", 500}, {"BallShadow.ms3d", 500},
+    {"Lane.ms3d", 6000}, {"Lane_LeftWall.ms3d", 16000}, {"Lane_RightWall.ms3d", 16000}, {"Pin.ms3d", 2000},
+    {"PinShadow.ms3d", 500}, {"PinSetter.ms3d", 3500}, {"PinSweeper.ms3d", 500}, {"BallReturn.ms3d", 1500},
+    {"BallReturnWheel.ms3d", 500}, {"Ball.ms3d", 1300}, {"BallShine.ms3d", 500}, {"BallShadow.ms3d", 500},
     {"BallShadow_alpha.ms3d", 500}, {"AlphaBallShadow.ms3d", 500}, {"GutterShadow.ms3d", 500},
     {"CollisionSphere.ms3d", 500}, {"CollisionSphere_small.ms3d", 500}, {"Arrow.ms3d", 500},
     {"GoldDots.ms3d", 500}, {"Power_Sides.ms3d", 500}, {"Power_Base.ms3d", 500}, {"Power_Meter.ms3d", 500},

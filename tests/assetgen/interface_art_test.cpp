@@ -169,6 +169,39 @@ TEST(InterfaceArt, PicturesSharingAMaskStayInsideIt)
     EXPECT_LT(mask->at(mask->width / 2, 20), 0.01f);
 }
 
+// The end-of-game lines are drawn over whatever the lane shows behind them. Their
+// plate keeps the lettering apart from it: over a black scene and over a white one,
+// the letters stand at least 4.5:1 above the plate round them (median against
+// median, so the antialiased edges count for neither), and little of the scene
+// comes through the plate.
+TEST(InterfaceArt, GameOverLinesReadOverAnyScene)
+{
+    for (const char* name : {"GameOver", "ClickDone"}) {
+        auto picture = readBmp(kData / (std::string(name) + ".bmp"));
+        auto mask = readBmp(kData / (std::string(name) + "_Mask.bmp"));
+        ASSERT_TRUE(picture && mask) << name;
+        auto median = [](std::vector<float> v) {
+            std::sort(v.begin(), v.end());
+            return v[v.size() / 2];
+        };
+        std::vector<float> throughPlate;
+        for (size_t i = 0; i < picture->level.size(); ++i)
+            if (mask->level[i] <= 0.3f && picture->level[i] <= 0.35f) throughPlate.push_back(mask->level[i]);
+        for (float scene : {0.0f, 1.0f}) {
+            std::vector<float> letters, plate;
+            for (size_t i = 0; i < picture->level.size(); ++i) {
+                if (mask->level[i] > 0.3f) continue; // round the plate: the scene itself
+                float shown = scene * mask->level[i] + picture->level[i];
+                (picture->level[i] > 0.35f ? letters : plate).push_back(shown);
+            }
+            ASSERT_GT(letters.size(), 500u) << name;
+            ASSERT_GT(plate.size(), letters.size()) << name << ": the plate is wider than its lettering";
+            EXPECT_GT((median(letters) + 0.05f) / (median(plate) + 0.05f), 4.5f) << name << " over a scene of " << scene;
+        }
+        EXPECT_LT(median(throughPlate), 0.15f) << name;
+    }
+}
+
 TEST(InterfaceArt, ModelsSitWhereTheRendererPutsThem)
 {
     failures.clear();

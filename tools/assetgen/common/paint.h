@@ -28,15 +28,4 @@ void fabric(Image& image, Rgb base, int threadsAcross, uint32_t seed);
 // Gentle mottling of a base colour by fractal noise (amplitude 0..1).
 void mottle(Image& image, Rgb base, float amplitude, float scale, uint32_t seed);
 
-// Shell of a bowling ball seen as a direction on the unit sphere.
-enum class ShellKind { Solid, Swirl, Marble, Pearl };
-struct ShellStyle {
-    ShellKind kind = ShellKind::Solid;
-    Rgb base, second, third;
-    float sparkle = 0; // pearl flecks, 0..1
-    float scale = 1.5f;
-    uint32_t seed = 1;
-};
-Rgb shell(V3 direction, const ShellStyle& style);
-
 } // namespace paint

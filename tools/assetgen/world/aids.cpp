@@ -1,6 +1,7 @@
 // Aiming aids drawn on the lane while the player aims: the target arrow, the dots
 // from the ball to the target, and the power meter with its bending spin arrow.
-// All lie flat facing up; the meter and arrow run towards -z, the way the ball goes.
+// The target stands; the rest lie flat facing up, the meter and spin arrow running
+// towards -z, the way the ball goes.
 #include <cmath>
 
 #include "tools/assetgen/world/world_parts.h"
@@ -34,20 +35,44 @@ Image gradient(int w, int h, Rgb top, Rgb bottom, Rgb rim)
     return image;
 }
 
+// The target stands over its spot instead of lying on it: from the bowler's camera a
+// flat mark 200 inches off is seen edge-on, a few pixels high. It leans back 15
+// degrees, so it faces a camera a little above it, and points down at the spot from
+// just above the ring the renderer draws round it.
+constexpr float kTargetLean = 15;
+
+// A convex polygon in the standing target's plane, as a fan from its first point:
+// (across, up) pairs listed counter-clockwise seen from the camera's side, `lift`
+// in front of the plane.
+void standingFan(MeshBuilder& mesh, const std::vector<std::array<float, 2>>& points, float lift, float height)
+{
+    const V3 across{1, 0, 0}, up{0, std::cos(radians(kTargetLean)), -std::sin(radians(kTargetLean))};
+    const V3 facing = cross(across, up);
+    float minX = 1e9f, maxX = -1e9f;
+    for (auto& p : points) minX = std::fmin(minX, p[0]), maxX = std::fmax(maxX, p[0]);
+    auto corner = [&](const std::array<float, 2>& p) {
+        return Corner{across * p[0] + up * p[1] + facing * lift, facing, (p[0] - minX) / (maxX - minX), p[1] / height};
+    };
+    for (size_t i = 1; i + 1 < points.size(); ++i) mesh.triangle(corner(points[0]), corner(points[i]), corner(points[i + 1]));
+}
+
 void writeTargetArrow(DataWriter& out)
 {
-    // Far up the lane the arrow is a few pixels across on tan boards: a hot core with a
-    // pale rim, on a dark border wide enough to survive the distance.
+    // A hot core with a pale rim on a dark border wide enough to survive the distance;
+    // the picture's top, yellow, at the tip.
     out.texture("AimArrow.bmp", gradient(32, 64, hex(0xfff46a), hex(0xff6a00), hex(0xffffe8)));
     MeshBuilder mesh;
-    // Outline first, a shade lower, then the arrow over it. A concave arrow as two
-    // convex parts: the head ahead of the origin (towards -z), the tail behind it.
+    // Outline first, then the arrow a little in front of it. A concave arrow as two
+    // convex parts: the head, its tip on the spot, and the tail above it.
+    const float height = 9.65f, tipLift = 5.0f;
+    mesh.push(Affine::translation({0, tipLift, 0}));
     mesh.group("Outline", mesh.material(glowing("AimOutline", "", hex(0x140800))));
-    flatFan(mesh, {{0, -5.3f}, {-3.7f, 0.55f}, {3.7f, 0.55f}}, 0);
-    flatFan(mesh, {{-1.75f, 0}, {-1.75f, 4.35f}, {1.75f, 4.35f}, {1.75f, 0}}, 0);
+    standingFan(mesh, {{0, 0}, {3.7f, 5.85f}, {-3.7f, 5.85f}}, 0, height);
+    standingFan(mesh, {{-1.75f, 5.3f}, {1.75f, 5.3f}, {1.75f, 9.65f}, {-1.75f, 9.65f}}, 0, height);
     mesh.group("Arrow", mesh.material(glowing("AimArrow", "AimArrow.bmp")));
-    flatFan(mesh, {{0, -4.4f}, {-2.8f, 0}, {2.8f, 0}}, 0.06f);
-    flatFan(mesh, {{-1.1f, 0}, {-1.1f, 3.6f}, {1.1f, 3.6f}, {1.1f, 0}}, 0.06f);
+    standingFan(mesh, {{0, 0.9f}, {2.8f, 5.3f}, {-2.8f, 5.3f}}, 0.06f, height);
+    standingFan(mesh, {{-1.1f, 5.3f}, {1.1f, 5.3f}, {1.1f, 8.9f}, {-1.1f, 8.9f}}, 0.06f, height);
+    mesh.pop();
     out.model("Arrow.ms3d", mesh);
 }
 
