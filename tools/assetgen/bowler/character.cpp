@@ -13,8 +13,6 @@ namespace {
 
 using Profile = std::vector<std::array<float, 2>>; // (radius, height), bottom to top
 
-// The ball on the return is a sphere of this many segments and rings.
-constexpr int kBallSegments = 28, kBallRings = 14;
 // A lit material's share of its picture (see textured).
 constexpr float kLitDiffuse = 0.68f, kLitAmbient = 0.4f;
 
@@ -272,7 +270,7 @@ void buildCharacter(MeshBuilder& mesh, bool withBall)
         mesh.group("Ball", mesh.material(world::textured("Ball", "ball0000.bmp", 0.85f, 0.75f, 1.0f, 80)));
         mesh.boneForVertices = WristR;
         mesh.push(Affine::translation(restPosition(WristR) + kBallInHand));
-        mesh.sphere(world::kBallRadius, kBallSegments, kBallRings);
+        world::ballSphere(mesh, world::kBallRadius, world::kBallSegments, world::kBallRings);
         mesh.pop();
     }
     mesh.boneForVertices = -1;

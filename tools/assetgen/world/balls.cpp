@@ -209,36 +209,12 @@ Image paintBall(const Design& design, const Font& font)
     return image;
 }
 
-// MeshBuilder::sphere's layout with two changes for the picture: each triangle at a
-// pole takes the middle of its longitudes there (a pole corner at the edge of its
-// wedge twists the picture into a pinwheel), and rings close enough that the last
-// ones round the pole stay small.
-void ballSphere(MeshBuilder& mesh, float radius, int segments, int rings)
-{
-    auto corner = [&](float j, int i) {
-        float lat = kPi * i / rings, lon = 2 * kPi * j / segments;
-        V3 n{std::sin(lat) * std::sin(lon), std::cos(lat), std::sin(lat) * std::cos(lon)};
-        return Corner{n * radius, n, j / segments, static_cast<float>(i) / rings};
-    };
-    for (int i = 0; i < rings; ++i)
-        for (int j = 0; j < segments; ++j) {
-            Corner lower = corner(j, i + 1), lowerNext = corner(j + 1, i + 1);
-            Corner upper = corner(j, i), upperNext = corner(j + 1, i);
-            if (i == 0)
-                mesh.triangle(lower, lowerNext, corner(j + 0.5f, i));
-            else if (i == rings - 1)
-                mesh.triangle(corner(j + 0.5f, i + 1), upperNext, upper);
-            else
-                mesh.quad(lower, lowerNext, upperNext, upper);
-        }
-}
-
 void writeBallModel(DataWriter& out)
 {
     MeshBuilder mesh;
     Surface s = textured("Ball", "ball0000.bmp", 0.85f, 0.75f, 1.0f, 80);
     mesh.group("Ball", mesh.material(s));
-    ballSphere(mesh, kBallRadius, 36, 18);
+    ballSphere(mesh, kBallRadius, kBallSegments, kBallRings);
     out.model("Ball.ms3d", mesh);
 }
 
@@ -349,6 +325,30 @@ void writeCollisionSpheres(DataWriter& out)
 }
 
 } // namespace
+
+// MeshBuilder::sphere's layout with two changes for the picture: each triangle at a
+// pole takes the middle of its longitudes there (a pole corner at the edge of its
+// wedge twists the picture into a pinwheel), and rings close enough that the last
+// ones round the pole stay small.
+void ballSphere(MeshBuilder& mesh, float radius, int segments, int rings)
+{
+    auto corner = [&](float j, int i) {
+        float lat = kPi * i / rings, lon = 2 * kPi * j / segments;
+        V3 n{std::sin(lat) * std::sin(lon), std::cos(lat), std::sin(lat) * std::cos(lon)};
+        return Corner{n * radius, n, j / segments, static_cast<float>(i) / rings};
+    };
+    for (int i = 0; i < rings; ++i)
+        for (int j = 0; j < segments; ++j) {
+            Corner lower = corner(j, i + 1), lowerNext = corner(j + 1, i + 1);
+            Corner upper = corner(j, i), upperNext = corner(j + 1, i);
+            if (i == 0)
+                mesh.triangle(lower, lowerNext, corner(j + 0.5f, i));
+            else if (i == rings - 1)
+                mesh.triangle(corner(j + 0.5f, i + 1), upperNext, upper);
+            else
+                mesh.quad(lower, lowerNext, upperNext, upper);
+        }
+}
 
 void writeBalls(DataWriter& out)
 {

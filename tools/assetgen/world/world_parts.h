@@ -18,6 +18,9 @@ inline constexpr float kPitEdgeZ = -40.5f;
 inline constexpr float kBackWallZ = -64;
 inline constexpr float kLaneSpacing = 132;
 inline constexpr float kBallRadius = 4;
+// The ball's sphere, on the return and in the bowler's hand alike.
+inline constexpr int kBallSegments = 36, kBallRings = 18;
+void ballSphere(MeshBuilder& mesh, float radius, int segments, int rings);
 // The gutter channel: a circle through both lips, deep enough for the ball's path.
 inline constexpr float kGutterCentreX = 25.5f;
 inline constexpr float kGutterCentreY = -0.118f; // in the lane model, which is drawn 0.25 lower
