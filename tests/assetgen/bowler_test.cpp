@@ -86,7 +86,9 @@ TEST(Bowler, AnimationsHoldTheFramesTheGameTimesItsEventsBy)
         poseAt(*p, c.lastEventFrame);
         EXPECT_EQ(p->model.currentFrame(), c.lastEventFrame);
         EXPECT_LE(p->clock.nowMs, p->model.totalTime + 1);
-        EXPECT_LT(p->model.triangles.size(), 3000u);
+        // He is skinned every frame on the CPU: 2300 of his own, and the return's ball
+        // (1224) when he holds it.
+        EXPECT_LT(p->model.triangles.size(), 3600u);
         // Every joint moves by keys of both kinds, never one kind only.
         ASSERT_FALSE(p->model.joints.empty());
         for (const Joint& j : p->model.joints) {
