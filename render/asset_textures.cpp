@@ -2,6 +2,7 @@
 
 #include "base/paths.h"
 #include "game/assets.h"
+#include <malloc.h>
 
 void loadAllTextures(Assets& assets, const std::filesystem::path& gameFolder)
 {
@@ -15,4 +16,5 @@ void loadAllTextures(Assets& assets, const std::filesystem::path& gameFolder)
     // Only now: a mask many models share is read and uploaded once, not once per model.
     for (const AssetEntry& entry : entries) entry.model->letGoOfMergedPictures();
     for (int i = 0; i < assets.ballCount; ++i) assets.ballModels[static_cast<size_t>(i)].letGoOfMergedPictures();
+    malloc_trim(0);
 }
