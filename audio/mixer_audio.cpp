@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <sys/mman.h>
 #include <algorithm>
 #include <cstdio>
 
@@ -31,8 +32,19 @@ struct DuckCursor {
     size_t frame = 0;
 };
 
+// Where a mono sample's playback is: the mixer hands a channel's effects its chunk
+// piece by piece, in order, and a looping chunk starts again from its first byte.
+struct MonoCursor {
+    const std::vector<int16_t>* pcm = nullptr;
+    size_t byte = 0; // into the stereo chunk the mixer plays
+};
+
 struct MixerAudio::Sample {
+    // Stereo frames, or one value a frame where both channels were the same: then the
+    // chunk is silence of the stereo length and an effect, the first on its channel,
+    // writes the frames into each piece before anything else hears it.
     std::vector<int16_t> pcm;
+    bool mono = false;
     Mix_Chunk chunk{};
     int firstChannel = 0;
     int playbacks = 1;
@@ -40,7 +52,52 @@ struct MixerAudio::Sample {
     bool replaceOldest = false;
     bool voiceLine = false;
     std::vector<DuckCursor> cursors; // per playback; never resized once loaded
+    std::vector<MonoCursor> monoCursors; // likewise, for a mono sample
 };
+
+namespace {
+// A file decoded to two equal channels keeps one: half the memory, the same sound.
+bool keepOneChannel(std::vector<int16_t>& stereo)
+{
+    for (size_t i = 0; i + 1 < stereo.size(); i += kMixChannels) {
+        if (stereo[i] != stereo[i + 1]) return false;
+    }
+    std::vector<int16_t> mono(stereo.size() / kMixChannels);
+    for (size_t frame = 0; frame < mono.size(); ++frame) mono[frame] = stereo[frame * kMixChannels];
+    stereo = std::move(mono);
+    return true;
+}
+
+constexpr size_t kSilentStereoBytes = size_t(kLongestSampleSeconds + 1) * kMixRate * kMixChannels * sizeof(int16_t);
+
+// The chunk every mono sample plays: read-only zero pages the length of the longest
+// sample, which the kernel never backs with memory of their own. SDL_mixer copies a
+// chunk's piece before its effects run, so nothing writes here.
+const Uint8* silentStereo()
+{
+    static const Uint8* const silence = [] {
+        void* pages = mmap(nullptr, kSilentStereoBytes, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        return pages == MAP_FAILED ? nullptr : static_cast<const Uint8*>(pages);
+    }();
+    return silence;
+}
+
+// The effect that plays a mono sample: each frame of the piece twice.
+void fillFromMono(int, void* samples, int length, void* data)
+{
+    auto& cursor = *static_cast<MonoCursor*>(data);
+    const std::vector<int16_t>& pcm = *cursor.pcm;
+    const size_t chunkBytes = pcm.size() * kMixChannels * sizeof(int16_t);
+    auto* out = static_cast<int16_t*>(samples);
+    const size_t frames = size_t(length) / (kMixChannels * sizeof(int16_t));
+    const size_t first = cursor.byte / (kMixChannels * sizeof(int16_t));
+    for (size_t f = 0; f < frames && first + f < pcm.size(); ++f) {
+        out[f * kMixChannels] = out[f * kMixChannels + 1] = pcm[first + f];
+    }
+    cursor.byte += size_t(length);
+    if (cursor.byte >= chunkBytes) cursor.byte -= chunkBytes;
+}
+} // namespace
 
 // Every field is guarded by streamLock_.
 struct MixerAudio::Stream {
@@ -102,9 +159,12 @@ SoundHandle MixerAudio::loadSound(const std::string& path, SoundKind kind, int m
             entry.sample = std::make_unique<Sample>();
             Sample& sample = *entry.sample;
             sample.pcm = std::move(decoded->samples);
+            const size_t stereoBytes = sample.pcm.size() * sizeof(int16_t);
+            sample.mono = silentStereo() != nullptr && stereoBytes <= kSilentStereoBytes && keepOneChannel(sample.pcm);
             sample.chunk.allocated = 0;
-            sample.chunk.abuf = reinterpret_cast<Uint8*>(sample.pcm.data());
-            sample.chunk.alen = static_cast<Uint32>(sample.pcm.size() * sizeof(int16_t));
+            sample.chunk.abuf = sample.mono ? const_cast<Uint8*>(silentStereo())
+                                            : reinterpret_cast<Uint8*>(sample.pcm.data());
+            sample.chunk.alen = static_cast<Uint32>(stereoBytes);
             sample.chunk.volume = MIX_MAX_VOLUME;
             sample.playbacks = clampInt(maxPlaybacks, 1, kMostPlaybacks);
             sample.loop = (flags & kSampleLoop) != 0;
@@ -116,7 +176,11 @@ SoundHandle MixerAudio::loadSound(const std::string& path, SoundKind kind, int m
         entry.stream->looping = (flags & kSampleLoop) != 0;
     }
     if (!entry.sample && !entry.stream) reportRefused(path, why);
-    if (entry.sample) entry.sample->cursors.assign(size_t(entry.sample->playbacks), DuckCursor{this});
+    if (entry.sample) {
+        Sample& sample = *entry.sample;
+        sample.cursors.assign(size_t(sample.playbacks), DuckCursor{this});
+        if (sample.mono) sample.monoCursors.assign(size_t(sample.playbacks), MonoCursor{&sample.pcm});
+    }
 
     Stream* stream = entry.stream.get();
     const Sample* sample = entry.sample.get();
@@ -168,6 +232,12 @@ void MixerAudio::playSound(int index, int volume, int pan)
         Mix_HaltChannel(channel);
     }
 
+    // The frames come first, so the panning and ducking act on them.
+    if (sample.mono) {
+        MonoCursor& cursor = sample.monoCursors[size_t(channel - sample.firstChannel)];
+        cursor.byte = 0;
+        Mix_RegisterEffect(channel, &fillFromMono, nullptr, &cursor);
+    }
     // Pan is a balance: the far side fades out linearly, the near side stays full.
     const int clampedPan = clampInt(static_cast<int16_t>(pan), -100, 100);
     const auto left = static_cast<Uint8>((255 * (100 - std::max(clampedPan, 0)) + 50) / 100);

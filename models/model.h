@@ -99,9 +99,10 @@ struct SharedTexture {
 };
 struct SharedTextures {
     std::map<std::filesystem::path, SharedTexture> byFile;
-    // The one-pass textures merged from a colour and its mask, by those two textures:
-    // a holder of one holds both of its pictures, so the key outlives it.
-    std::map<std::pair<uint32_t, uint32_t>, SharedTexture> covers;
+    // The one-pass textures merged from a colour and its mask, by those two files: the
+    // pictures may be let go of while their merged texture lives on, and a texture name
+    // let go of may come back for another picture.
+    std::map<std::pair<std::filesystem::path, std::filesystem::path>, SharedTexture> covers;
 };
 
 // One triangle corner as drawn: normal and position in model space.
@@ -148,6 +149,10 @@ public:
     // Each file is read and uploaded once: materials naming one file share its texture,
     // and so do models given the same sharedTextures.
     void loadTextures(const std::filesystem::path& dataFolder = "data");
+    // Once loaded: the colour and mask pictures of every material that has a merged
+    // one-pass texture are let go of (kept where a material without one still names
+    // them); those materials then draw from the merged texture alone.
+    void letGoOfMergedPictures();
     void freeTextures();
     // Draws every mesh at the current modelview matrix, advancing a running animation first.
     void draw(DrawMode mode = DrawMode::Normal);

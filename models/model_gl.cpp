@@ -74,11 +74,21 @@ uint32_t mergeCoverTexture(uint32_t colourTexture, uint32_t maskTexture)
     }
     return cover;
 }
+using PictureFiles = std::pair<std::filesystem::path, std::filesystem::path>;
+
+std::filesystem::path fileOf(const TexturesByFile& loaded, uint32_t texture)
+{
+    for (const auto& [file, name] : loaded) {
+        if (name == texture) return file;
+    }
+    return {};
+}
+
 // Merged once for all the models sharing their textures, as the pictures are.
-uint32_t coverOf(const std::pair<uint32_t, uint32_t>& pictures, SharedTextures* shared)
+uint32_t coverOf(const std::pair<uint32_t, uint32_t>& pictures, const PictureFiles& files, SharedTextures* shared)
 {
     if (shared == nullptr) return mergeCoverTexture(pictures.first, pictures.second);
-    auto [entry, isNew] = shared->covers.try_emplace(pictures);
+    auto [entry, isNew] = shared->covers.try_emplace(files);
     if (isNew) entry->second.texture = mergeCoverTexture(pictures.first, pictures.second);
     if (entry->second.texture != 0) ++entry->second.holders;
     return entry->second.texture;
@@ -99,9 +109,29 @@ void Model::loadTextures(const std::filesystem::path& dataFolder)
         if (material.texture == 0 || material.alphaTexture == 0) continue;
         const std::pair<uint32_t, uint32_t> pictures{material.texture, material.alphaTexture};
         auto [at, added] = covers.try_emplace(pictures, 0);
-        if (added) at->second = coverOf(pictures, sharedTextures);
+        if (added) {
+            at->second = coverOf(pictures, {fileOf(loaded, pictures.first), fileOf(loaded, pictures.second)},
+                                 sharedTextures);
+        }
         material.coverTexture = at->second;
     }
+}
+
+void Model::letGoOfMergedPictures()
+{
+    std::set<uint32_t> stillNamed;
+    for (const Material& material : materials) {
+        if (material.coverTexture == 0) stillNamed.insert({material.texture, material.alphaTexture});
+    }
+    std::set<uint32_t> unused;
+    for (Material& material : materials) {
+        if (material.coverTexture == 0) continue;
+        for (uint32_t* picture : {&material.texture, &material.alphaTexture}) {
+            if (!stillNamed.contains(*picture)) unused.insert(*picture);
+            *picture = 0;
+        }
+    }
+    releaseTextures(std::vector<uint32_t>(unused.begin(), unused.end()), sharedTextures);
 }
 
 // Materials share the texture of one file, so each name is let go of once. The alpha
@@ -181,7 +211,9 @@ void Model::draw(DrawMode mode)
         } else {
             const Material& material = materials[materialIndex];
             setFrontMaterial(material);
-            if (material.coverTexture != 0 && drawsWhiteTextured(material)) {
+            // Without its pictures the merged texture is the nearest there is to them.
+            const bool picturesKept = material.alphaTexture != 0;
+            if (material.coverTexture != 0 && (!picturesKept || drawsWhiteTextured(material))) {
                 // As the two passes below leave it: blend func, texture and depth test.
                 glDisable(GL_DEPTH_TEST);
                 glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -189,7 +221,7 @@ void Model::draw(DrawMode mode)
                 glBindTexture(GL_TEXTURE_2D, material.coverTexture);
                 drawMesh(index);
                 glBlendFunc(GL_ONE, GL_ONE);
-                glBindTexture(GL_TEXTURE_2D, material.texture);
+                if (picturesKept) glBindTexture(GL_TEXTURE_2D, material.texture);
                 glDisable(GL_BLEND);
                 glEnable(GL_DEPTH_TEST);
             } else if (material.alphaTexture != 0) {

@@ -128,6 +128,15 @@ void copySceneToTexture(RendererState& own)
     glPopAttrib();
 }
 
+// A scene that moves needs no copy: its 3 MB go back until the scene holds still again.
+void letGoOfSceneCopy(RendererState& own)
+{
+    if (own.sceneCopyTexture == 0) return;
+    const GLuint texture = own.sceneCopyTexture;
+    glDeleteTextures(1, &texture);
+    own.sceneCopyTexture = 0;
+}
+
 void drawSceneCopy(const RendererState& own)
 {
     glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_CURRENT_BIT);
@@ -168,6 +177,7 @@ void forgetKeptScene(RendererState& own)
 {
     own.lastSceneKey.clear();
     own.sceneCopied = false;
+    letGoOfSceneCopy(own);
 }
 
 void drawOrReuseGameScene(const FrameView& view, Assets& assets, RendererState& own, FrameResults& results)
@@ -184,6 +194,10 @@ void drawOrReuseGameScene(const FrameView& view, Assets& assets, RendererState& 
     }
     drawGameScene(view, assets, own, results);
     own.sceneCopied = false;
-    if (repeats) copySceneToTexture(own);
+    if (repeats) {
+        copySceneToTexture(own);
+    } else {
+        letGoOfSceneCopy(own);
+    }
     own.lastSceneKey = std::move(key);
 }

@@ -4,6 +4,7 @@
 #include "game/assets.h"
 #include "game/frame_view.h"
 #include "render/pin_diagram.h"
+#include "render/asset_textures.h"
 #include "render/render.h"
 #include "render/stats_page.h"
 #include "render/text.h"
@@ -166,6 +167,7 @@ void drawBallPage(const FrameView& view, Assets& assets)
         MatrixScope ball;
         applyRotation(view.ball.ballOrientation);
         const int choice = std::clamp<int>(view.ballChoice, 0, kMaxBalls - 1);
+        wearOnlyBallDesign(assets, choice);
         assets.ballModels[choice].draw();
     }
     glRotatef(45, 1, 0, 0);

@@ -416,4 +416,55 @@ TEST(Mixer, SoundOffOpensNothing)
     audio.reset();
     EXPECT_FALSE(std::filesystem::exists(output.file()));
 }
+// Every frame as the file has it, across the device's buffers and a loop's wrap: a
+// file whose channels are equal is kept as one channel and played out on both, one
+// whose channels differ as it is.
+TEST(Mixer, SamplesComeOutFrameForFrameWhetherKeptMonoOrStereo)
+{
+    constexpr int kFrames = 3001; // no whole number of device buffers
+    auto ramp = [](int frame) { return static_cast<int16_t>(100 + frame); };
+    struct Case {
+        const char* name;
+        int channels;
+        bool loop;
+    };
+    for (const Case& c : {Case{"mono once", 1, false}, Case{"mono looped", 1, true}, Case{"stereo looped", 2, true}}) {
+        SCOPED_TRACE(c.name);
+        DiskOutput output;
+        std::vector<int16_t> file;
+        for (int f = 0; f < kFrames; ++f) {
+            file.push_back(ramp(f));
+            if (c.channels == 2) file.push_back(static_cast<int16_t>(-ramp(f)));
+        }
+        writeWav(output.folder() / "ramp.wav", 44100, c.channels, file);
+        std::unique_ptr<MixerAudio> audio = output.open();
+        ASSERT_TRUE(audio);
+        ASSERT_EQ(audio->loadSound("ramp.wav", SoundKind::Sample, 1, c.loop ? kSampleLoop : 0), 1u);
+        audio->playSound(0, -1, 0);
+        if (c.loop) {
+            output.waitFrames(4 * kFrames);
+            audio->stopSound(0);
+        } else {
+            ASSERT_TRUE(DiskOutput::waitUntil([&] { return audio->voicesPlaying() == 0; }));
+        }
+        output.waitFrames(1024);
+        audio.reset();
+
+        const std::vector<int16_t> samples = output.samples();
+        size_t start = 0;
+        while (start < samples.size() && samples[start] == 0) start += 2;
+        const size_t checked = c.loop ? 3 * kFrames : kFrames;
+        ASSERT_GE(samples.size(), start + 2 * checked);
+        size_t wrong = 0;
+        for (size_t k = 0; k < checked; ++k) {
+            const int16_t level = ramp(static_cast<int>(k % kFrames));
+            const int16_t right = c.channels == 2 ? static_cast<int16_t>(-level) : level;
+            wrong += samples[start + 2 * k] != level || samples[start + 2 * k + 1] != right;
+        }
+        EXPECT_EQ(wrong, 0u);
+        if (!c.loop) {
+            EXPECT_EQ(samples[start + 2 * kFrames], 0);
+        }
+    }
+}
 } // namespace

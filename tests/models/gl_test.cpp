@@ -441,6 +441,10 @@ TEST_F(Gl, TexturePassUploadsAFileTheManifestNamesManyTimesOnce)
     loadAllTextures(*assets, folder.path());
     EXPECT_EQ(countTextureNames(), before + 2); // the mask and the one ball design
     EXPECT_EQ(assets->quitButtonModel.materials[0].alphaTexture, assets->playButtonModel.materials[0].alphaTexture);
+    // The ball page's ball takes the design the ball in play wears, once it shows it.
+    EXPECT_EQ(assets->ballModels[0].materials[0].texture, 0u);
+    wearOnlyBallDesign(*assets, 0);
+    EXPECT_EQ(countTextureNames(), before + 2);
     EXPECT_EQ(assets->ballModel.materials[0].texture, assets->ballModels[0].materials[0].texture);
 }
 
@@ -519,8 +523,58 @@ TEST_F(Gl, TexturePassLeavesMissingPicturesUntextured)
     EXPECT_EQ(assets->playButtonModel.materials[0].alphaTexture, 0u);
     EXPECT_EQ(assets->quitButtonModel.materials[0].texture, 0u);
     ASSERT_EQ(assets->ballCount, 2);
-    EXPECT_NE(assets->ballModels[1].materials[0].texture, 0u);
     EXPECT_NE(assets->ballModel.materials[0].texture, 0u);
     EXPECT_NE(assets->numberModels[13].materials[0].texture, 0u);
+
+    // The ball page shows one design at a time; the one it showed before lets go of
+    // its picture, unless the ball in play wears it.
+    const int before = countTextureNames();
+    wearOnlyBallDesign(*assets, 1);
+    const uint32_t design1 = assets->ballModels[1].materials[0].texture;
+    EXPECT_NE(design1, 0u);
+    EXPECT_EQ(assets->ballModels[0].materials[0].texture, 0u);
+    EXPECT_EQ(countTextureNames(), before + 1);
+    wearOnlyBallDesign(*assets, 0);
+    EXPECT_EQ(assets->ballModels[1].materials[0].texture, 0u);
+    EXPECT_FALSE(glIsTexture(design1));
+    EXPECT_EQ(assets->ballModels[0].materials[0].texture, assets->ballModel.materials[0].texture);
+    EXPECT_EQ(countTextureNames(), before);
+}
+
+// Once every model is loaded, a colour and mask that only feed one-pass textures are
+// let go of, and the masked material draws the same from its merged texture alone; a
+// picture another model shows unmasked stays.
+TEST_F(Gl, MergedPicturesAreLetGoOfAndTheMaskedDrawStaysTheSame)
+{
+    writePicture("Face.bmp", solid(16, 16, {60, 0, 0}));
+    writePicture("Face_Mask.bmp", solid(16, 16, {64, 64, 64}));
+    SharedTextures shared;
+    Ms3dModel masked, plain;
+    ASSERT_EQ(masked.loadFromBytes(ms3d::writeFile(square(1, "Face.bmp", "Face_Mask.bmp"))), "");
+    ASSERT_EQ(plain.loadFromBytes(ms3d::writeFile(square(1, "face.BMP", ""))), "");
+    for (Ms3dModel* model : {&masked, &plain}) model->sharedTextures = &shared;
+    masked.loadTextures(data());
+    plain.loadTextures(data());
+    const uint32_t colour = masked.materials[0].texture;
+    const uint32_t mask = masked.materials[0].alphaTexture;
+    masked.letGoOfMergedPictures();
+    EXPECT_EQ(masked.materials[0].texture, 0u);
+    EXPECT_EQ(masked.materials[0].alphaTexture, 0u);
+    EXPECT_NE(masked.materials[0].coverTexture, 0u);
+    EXPECT_FALSE(glIsTexture(mask));
+    EXPECT_TRUE(glIsTexture(colour)); // the plain model still shows it
+    EXPECT_EQ(plain.materials[0].texture, colour);
+
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_TEXTURE_2D);
+    masked.draw(DrawMode::Normal);
+    const Rgb seen = pixel(32, 32);
+    EXPECT_NEAR(seen[0], 60, 1);
+    EXPECT_NEAR(seen[1], 32, 1);
+    EXPECT_EQ(seen[2], 0);
+
+    for (Ms3dModel* model : {&masked, &plain}) model->freeTextures();
+    EXPECT_TRUE(shared.byFile.empty());
+    EXPECT_TRUE(shared.covers.empty());
 }
 } // namespace
