@@ -289,28 +289,29 @@ void Reverb::process(float in, float& left, float& right)
     right = mid - side;
 }
 
-Signal upsampleTwice(const Signal& s)
+Signal resample(const Signal& s, int fromRate)
 {
-    // Zero-stuffing, then a windowed-sinc half-band low-pass.
-    constexpr int taps = 47, half = taps / 2;
-    float kernel[taps];
-    for (int i = 0; i < taps; ++i) {
-        float x = static_cast<float>(i - half);
-        float sinc = x == 0 ? 1.0f : std::sin(kPi * x / 2) / (kPi * x / 2);
-        float window = 0.42f - 0.5f * std::cos(2 * kPi * static_cast<float>(i) / (taps - 1)) +
-                       0.08f * std::cos(4 * kPi * static_cast<float>(i) / (taps - 1));
-        kernel[i] = sinc * window;
-    }
-    Signal stuffed(s.size() * 2, 0.0f);
-    for (size_t i = 0; i < s.size(); ++i) stuffed[2 * i] = s[i];
-    Signal out(stuffed.size(), 0.0f);
+    // Band-limited interpolation: each output sample is a Blackman-windowed sinc over
+    // the input's nearest samples, the sinc cut a little under the lower Nyquist so
+    // nothing folds back.
+    constexpr int half = 16;
+    const double step = static_cast<double>(fromRate) / kRate;
+    const double cutoff = 0.94 * std::min(1.0, 1.0 / step);
+    Signal out(static_cast<size_t>(std::floor(static_cast<double>(s.size()) / step)));
     for (size_t n = 0; n < out.size(); ++n) {
-        float acc = 0;
-        for (int k = 0; k < taps; ++k) {
-            long j = static_cast<long>(n) + k - half;
-            if (j >= 0 && j < static_cast<long>(stuffed.size())) acc += kernel[k] * stuffed[static_cast<size_t>(j)];
+        const double t = static_cast<double>(n) * step;
+        const long centre = static_cast<long>(std::floor(t));
+        double acc = 0;
+        for (long j = centre - half + 1; j <= centre + half; ++j) {
+            if (j < 0 || j >= static_cast<long>(s.size())) continue;
+            const double x = t - static_cast<double>(j);
+            const double arg = kPi * cutoff * x;
+            const double sinc = x == 0 ? 1.0 : std::sin(arg) / arg;
+            const double phase = kPi * (x + half) / half;  // 0..2 pi across the window
+            const double window = 0.42 - 0.5 * std::cos(phase) + 0.08 * std::cos(2 * phase);
+            acc += cutoff * sinc * window * s[static_cast<size_t>(j)];
         }
-        out[n] = acc;
+        out[n] = static_cast<float>(acc);
     }
     return out;
 }
