@@ -1,6 +1,7 @@
 #include "tools/assetgen/sound/dsp.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace dsp {
 
@@ -293,23 +294,33 @@ Signal resample(const Signal& s, int fromRate)
 {
     // Band-limited interpolation: each output sample is a Blackman-windowed sinc over
     // the input's nearest samples, the sinc cut a little under the lower Nyquist so
-    // nothing folds back.
-    constexpr int half = 16;
-    const double step = static_cast<double>(fromRate) / kRate;
-    const double cutoff = 0.94 * std::min(1.0, 1.0 / step);
-    Signal out(static_cast<size_t>(std::floor(static_cast<double>(s.size()) / step)));
-    for (size_t n = 0; n < out.size(); ++n) {
-        const double t = static_cast<double>(n) * step;
-        const long centre = static_cast<long>(std::floor(t));
-        double acc = 0;
-        for (long j = centre - half + 1; j <= centre + half; ++j) {
-            if (j < 0 || j >= static_cast<long>(s.size())) continue;
-            const double x = t - static_cast<double>(j);
+    // nothing folds back. Output n lies at input n * down / up, so the positions between
+    // input samples repeat every `up` outputs: one kernel per such phase, made once.
+    constexpr int half = 16, taps = 2 * half;
+    const long common = std::gcd(static_cast<long>(fromRate), static_cast<long>(kRate));
+    const long up = kRate / common, down = fromRate / common;
+    const double cutoff = 0.94 * std::min(1.0, static_cast<double>(up) / static_cast<double>(down));
+    std::vector<double> kernels(static_cast<size_t>(up * taps));
+    for (long phase = 0; phase < up; ++phase) {
+        for (int k = 0; k < taps; ++k) {
+            // The distance from input sample (centre - half + 1 + k) to the output's position.
+            const double x = static_cast<double>(phase) / static_cast<double>(up) + (half - 1 - k);
             const double arg = kPi * cutoff * x;
             const double sinc = x == 0 ? 1.0 : std::sin(arg) / arg;
-            const double phase = kPi * (x + half) / half;  // 0..2 pi across the window
-            const double window = 0.42 - 0.5 * std::cos(phase) + 0.08 * std::cos(2 * phase);
-            acc += cutoff * sinc * window * s[static_cast<size_t>(j)];
+            const double angle = kPi * (x + half) / half;  // 0..2 pi across the window
+            const double window = 0.42 - 0.5 * std::cos(angle) + 0.08 * std::cos(2 * angle);
+            kernels[static_cast<size_t>(phase * taps + k)] = cutoff * sinc * window;
+        }
+    }
+    Signal out(s.size() * static_cast<size_t>(up) / static_cast<size_t>(down));
+    for (size_t n = 0; n < out.size(); ++n) {
+        const long position = static_cast<long>(n) * down;
+        const long centre = position / up;
+        const double* kernel = &kernels[static_cast<size_t>((position % up) * taps)];
+        double acc = 0;
+        for (int k = 0; k < taps; ++k) {
+            const long j = centre - half + 1 + k;
+            if (j >= 0 && j < static_cast<long>(s.size())) acc += kernel[k] * s[static_cast<size_t>(j)];
         }
         out[n] = static_cast<float>(acc);
     }
