@@ -59,15 +59,16 @@ Signal speak(cst_voice* voice, const Phrase& p)
 }
 
 // The house PA, kept light: through a hall reverb, a fast 4:1 compressor and drive
-// the recogniser that stands in for a listener missed twice as many words. A horn's band, a
-// lift where the ear is keenest and the lane's machinery has least (so the consonants
-// cut through the crash and the sweeper), a gentle hold on the syllables, and the
-// lanes' and ceiling's first reflections only, faint.
+// the recogniser that stands in for a listener missed twice as many words. A small
+// horn's band (the low chest tone of a man's voice cut), a lift where the ear is
+// keenest and the lane's machinery has least (so the consonants cut through the crash
+// and the sweeper), a gentle hold on the syllables, and the lanes' and ceiling's
+// first reflections only, faint.
 Signal overThePa(Signal s)
 {
     trimLead(s, -40);
-    filter(s, Biquad::highpass(160, 0.8f));
-    filter(s, Biquad::peak(2600, 1.2f, 4.0f));
+    filter(s, Biquad::highpass(240, 0.8f));
+    filter(s, Biquad::peak(2600, 1.2f, 6.0f));
     filter(s, Biquad::peak(3200, 0.9f, 3.0f));
     filter(s, Biquad::peak(650, 1.0f, -2.0f));
     filter(s, Biquad::peak(300, 1.0f, -2.0f));
