@@ -64,7 +64,7 @@ plans_art && fail "the art is planned again after its files came back"
 # The libraries' versions, recorded when the build is configured.
 inputs=$build/tools/assetgen/art_inputs.txt
 if [[ -f $inputs ]]; then
-  for library in espeak-ng libavcodec libmp3lame freetype; do
+  for library in flite libavcodec libmp3lame freetype; do
     grep -q "$library" "$inputs" || fail "$inputs does not record $library"
   done
   touch -r "$inputs" "$work/times/inputs"

@@ -1,6 +1,7 @@
 #include "tools/assetgen/sound/dsp.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace dsp {
 
@@ -289,28 +290,39 @@ void Reverb::process(float in, float& left, float& right)
     right = mid - side;
 }
 
-Signal upsampleTwice(const Signal& s)
+Signal resample(const Signal& s, int fromRate)
 {
-    // Zero-stuffing, then a windowed-sinc half-band low-pass.
-    constexpr int taps = 47, half = taps / 2;
-    float kernel[taps];
-    for (int i = 0; i < taps; ++i) {
-        float x = static_cast<float>(i - half);
-        float sinc = x == 0 ? 1.0f : std::sin(kPi * x / 2) / (kPi * x / 2);
-        float window = 0.42f - 0.5f * std::cos(2 * kPi * static_cast<float>(i) / (taps - 1)) +
-                       0.08f * std::cos(4 * kPi * static_cast<float>(i) / (taps - 1));
-        kernel[i] = sinc * window;
-    }
-    Signal stuffed(s.size() * 2, 0.0f);
-    for (size_t i = 0; i < s.size(); ++i) stuffed[2 * i] = s[i];
-    Signal out(stuffed.size(), 0.0f);
-    for (size_t n = 0; n < out.size(); ++n) {
-        float acc = 0;
+    // Band-limited interpolation: each output sample is a Blackman-windowed sinc over
+    // the input's nearest samples, the sinc cut a little under the lower Nyquist so
+    // nothing folds back. Output n lies at input n * down / up, so the positions between
+    // input samples repeat every `up` outputs: one kernel per such phase, made once.
+    constexpr int half = 16, taps = 2 * half;
+    const long common = std::gcd(static_cast<long>(fromRate), static_cast<long>(kRate));
+    const long up = kRate / common, down = fromRate / common;
+    const double cutoff = 0.94 * std::min(1.0, static_cast<double>(up) / static_cast<double>(down));
+    std::vector<double> kernels(static_cast<size_t>(up * taps));
+    for (long phase = 0; phase < up; ++phase) {
         for (int k = 0; k < taps; ++k) {
-            long j = static_cast<long>(n) + k - half;
-            if (j >= 0 && j < static_cast<long>(stuffed.size())) acc += kernel[k] * stuffed[static_cast<size_t>(j)];
+            // The distance from input sample (centre - half + 1 + k) to the output's position.
+            const double x = static_cast<double>(phase) / static_cast<double>(up) + (half - 1 - k);
+            const double arg = kPi * cutoff * x;
+            const double sinc = x == 0 ? 1.0 : std::sin(arg) / arg;
+            const double angle = kPi * (x + half) / half;  // 0..2 pi across the window
+            const double window = 0.42 - 0.5 * std::cos(angle) + 0.08 * std::cos(2 * angle);
+            kernels[static_cast<size_t>(phase * taps + k)] = cutoff * sinc * window;
         }
-        out[n] = acc;
+    }
+    Signal out(s.size() * static_cast<size_t>(up) / static_cast<size_t>(down));
+    for (size_t n = 0; n < out.size(); ++n) {
+        const long position = static_cast<long>(n) * down;
+        const long centre = position / up;
+        const double* kernel = &kernels[static_cast<size_t>((position % up) * taps)];
+        double acc = 0;
+        for (int k = 0; k < taps; ++k) {
+            const long j = centre - half + 1 + k;
+            if (j >= 0 && j < static_cast<long>(s.size())) acc += kernel[k] * s[static_cast<size_t>(j)];
+        }
+        out[n] = static_cast<float>(acc);
     }
     return out;
 }

@@ -137,8 +137,8 @@ private:
     float feedback_, damp_, width_;
 };
 
-// Doubles the rate of a signal (22050 Hz speech to the game's 44100 Hz).
-Signal upsampleTwice(const Signal& s);
+// A signal sampled at `fromRate` brought to the game's rate (a synthesiser's speech).
+Signal resample(const Signal& s, int fromRate);
 
 } // namespace dsp
 

@@ -1,8 +1,12 @@
 #include "tools/assetgen/sound/voices.h"
 
-#include <espeak-ng/speak_lib.h>
+extern "C" {
+#include <flite/flite.h>
+// The voice library declares no header of its own.
+cst_voice* register_cmu_us_rms(const char* voxdir);
+void unregister_cmu_us_rms(cst_voice* voice);
+}
 
-#include <algorithm>
 
 using namespace dsp;
 
@@ -29,81 +33,55 @@ const Phrase kPhrases[] = {
     {"LetDown2.mp3", "Shake it off.", Mood::Sigh},
     {"LetDown3.mp3", "Ouch. That one hurt.", Mood::Sigh},
     {"LetDown4.mp3", "You'll get them next time.", Mood::Sigh},
-    {"LetDown5.mp3", "Hmm. Tough break.", Mood::Sigh},
+    {"LetDown5.mp3", "Oh well. Tough break.", Mood::Sigh},
     {"Endgame0.mp3", "Well, there's always the next game.", Mood::Verdict},
     {"Endgame1.mp3", "Nice game! Not bad at all.", Mood::Verdict},
     {"Endgame2.mp3", "Great game! That's some serious bowling.", Mood::Verdict},
     {"Endgame3.mp3", "A perfect game! Three hundred! Unbelievable!", Mood::Verdict},
 };
 
-struct Capture {
-    std::vector<short> samples;
-};
-
-int collect(short* wav, int count, espeak_EVENT* events)
+// A cheer comes a little quicker, a sigh a little slower; the voice's own
+// intonation follows the punctuation.
+float durationStretch(Mood mood)
 {
-    // Every event of the list, the terminator included, carries the caller's pointer.
-    if (events && events->user_data && wav && count > 0) {
-        auto* capture = static_cast<Capture*>(events->user_data);
-        capture->samples.insert(capture->samples.end(), wav, wav + count);
-    }
-    return 0;
+    return mood == Mood::Cheer ? 0.95f : mood == Mood::Sigh ? 1.08f : 1.0f;
 }
 
-void setMood(Mood mood)
+Signal speak(cst_voice* voice, const Phrase& p)
 {
-    struct Prosody {
-        int rate, pitch, range;
-    };
-    const Prosody p = mood == Mood::Cheer ? Prosody{175, 58, 85} : mood == Mood::Sigh ? Prosody{150, 38, 40} : Prosody{160, 48, 65};
-    espeak_SetParameter(espeakRATE, p.rate, 0);
-    espeak_SetParameter(espeakPITCH, p.pitch, 0);
-    espeak_SetParameter(espeakRANGE, p.range, 0);
-    espeak_SetParameter(espeakVOLUME, 100, 0);
+    flite_feat_set_float(voice->features, "duration_stretch", durationStretch(p.mood));
+    cst_wave* wave = flite_text_to_wave(p.text, voice);
+    Signal s(static_cast<size_t>(wave->num_samples));
+    for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<float>(wave->samples[i]) / 32768.0f;
+    Signal atGameRate = resample(s, wave->sample_rate);
+    delete_wave(wave);
+    return atGameRate;
 }
 
-Signal speak(const char* text)
+// The house PA, kept light: through a hall reverb, a fast 4:1 compressor and drive
+// the recogniser that stands in for a listener missed twice as many words. A small
+// horn's band (the low chest tone of a man's voice cut), a lift where the ear is
+// keenest and the lane's machinery has least (so the consonants cut through the crash
+// and the sweeper), a gentle hold on the syllables, and the lanes' and ceiling's
+// first reflections only, faint.
+Signal overThePa(Signal s)
 {
-    Capture capture;
-    espeak_Synth(text, std::char_traits<char>::length(text) + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, &capture);
-    espeak_Synchronize();
-    Signal s(capture.samples.size());
-    for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<float>(capture.samples[i]) / 32768.0f;
-    return s;
-}
-
-// The house PA: a horn's band, a lift where the ear is keenest and the lane's
-// machinery has least (so the consonants cut through the crash and the sweeper), the
-// syllables brought level, slight drive; then the hall.
-Signal overThePa(const Signal& speech)
-{
-    Signal s = upsampleTwice(speech);
     trimLead(s, -40);
-    filter(s, Biquad::highpass(160, 0.8f));
-    filter(s, Biquad::peak(2600, 1.2f, 4.0f));
+    filter(s, Biquad::highpass(240, 0.8f));
+    filter(s, Biquad::peak(2600, 1.2f, 6.0f));
     filter(s, Biquad::peak(3200, 0.9f, 3.0f));
     filter(s, Biquad::peak(650, 1.0f, -2.0f));
     filter(s, Biquad::peak(300, 1.0f, -2.0f));
     filter(s, Biquad::lowpass(7000, 0.8f));
     scaleToPeak(s, 0);
-    // Fast enough to hold each syllable, slow enough not to shape the waveform.
-    compress(s, {-24, 4.0f, 0.003f, 0.08f});
-    for (float& v : s) v = std::tanh(1.6f * v) / std::tanh(1.6f);
-    // Early reflections off the lanes and the ceiling, then a short hall tail.
-    s.resize(s.size() + samplesFor(1.2), 0.0f);
-    Signal wet(s.size(), 0.0f);
+    compress(s, {-18, 2.0f, 0.010f, 0.08f});
+    s.resize(s.size() + samplesFor(0.2), 0.0f);
+    Signal out = s;
     const float delays[] = {0.011f, 0.019f, 0.027f, 0.041f, 0.058f};
-    const float gains[] = {0.22f, 0.16f, 0.12f, 0.08f, 0.05f};
+    const float gains[] = {0.066f, 0.048f, 0.036f, 0.024f, 0.015f};
     for (int k = 0; k < 5; ++k) {
         size_t d = samplesFor(delays[k]);
-        for (size_t i = d; i < s.size(); ++i) wet[i] += gains[k] * s[i - d];
-    }
-    Reverb hall(0.55f, 0.45f, 0.0f);
-    Signal out(s.size());
-    for (size_t i = 0; i < s.size(); ++i) {
-        float l, r;
-        hall.process(s[i], l, r);
-        out[i] = s[i] + wet[i] + 0.35f * l;
+        for (size_t i = d; i < s.size(); ++i) out[i] += gains[k] * s[i - d];
     }
     filter(out, Biquad::highpass(120));
     return out;
@@ -127,22 +105,17 @@ void masterLine(Signal& s)
 std::vector<VoiceLine> makeVoiceLines(std::string* error)
 {
     std::vector<VoiceLine> lines;
-    if (espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 200, nullptr, espeakINITIALIZE_DONT_EXIT) <= 0) {
-        if (error) *error = "espeak-ng does not start";
-        return lines;
-    }
-    espeak_SetSynthCallback(collect);
-    if (espeak_SetVoiceByName("en-us+m3") != EE_OK && espeak_SetVoiceByName("en") != EE_OK) {
-        if (error) *error = "espeak-ng has no English voice";
-        espeak_Terminate();
+    flite_init();
+    cst_voice* voice = register_cmu_us_rms(nullptr);
+    if (!voice) {
+        if (error) *error = "flite's US English voice does not load";
         return lines;
     }
     for (const Phrase& p : kPhrases) {
-        setMood(p.mood);
-        Signal s = overThePa(speak(p.text));
+        Signal s = overThePa(speak(voice, p));
         masterLine(s);
         lines.push_back({p.file, p.text, std::move(s)});
     }
-    espeak_Terminate();
+    unregister_cmu_us_rms(voice);
     return lines;
 }

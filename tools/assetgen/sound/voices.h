@@ -4,7 +4,7 @@
 
 #include "tools/assetgen/sound/dsp.h"
 
-// The bowler's voice lines: speech from espeak-ng, then the house PA and the hall.
+// The bowler's voice lines: speech from flite's US English male voice, then the house PA and the hall.
 struct VoiceLine {
     std::string file;  // below data/sound/vocals
     std::string text;
