@@ -119,7 +119,9 @@ def one_run(game_dir, house_size, cores, sound, hold):
         assert window, "no game window"
         results = [measure_for(Phase("title", game, hud), hold)]
         playkit.start_a_game(game=game)
-        time.sleep(3.0)  # the fade and the camera's move to the ball on the return
+        # The fade, the camera's move, the setter rising and the ball rolling up the
+        # return onto its rack take about 5.5 s; then only the return's wheels turn.
+        time.sleep(6.5)
         results.append(measure_for(Phase("waiting for the fetch", game, hud), hold))
         playkit.throw_from_ready()
         released = time.monotonic()
