@@ -8,7 +8,9 @@
 // levels of 255, over every channel, and the share of its pixels of which any channel
 // changes by more than 24 levels; the same for the near half; and the same again with
 // every texture shown at its smallest copy, its mean colour, which leaves only the edges
-// (of the bowler, the posts, the ball return) to move. --by-texture lists what each
+// (of the bowler, the posts, the ball return) to move. --without-copies draws every
+// texture from its full picture alone, as before the textures had their halved
+// copies, to compare the art with and without them. --by-texture lists what each
 // texture adds to the forward step's figures; --shots FOLDER writes both pictures of
 // each step and their difference.
 #include "game/assets.h"
@@ -140,6 +142,15 @@ void showMeanColours(Assets& assets, bool mean)
     }
 }
 
+void drawWithoutCopies(Assets& assets)
+{
+    for (const auto& [file, shared] : assets.textures.byFile) {
+        if (shared.texture == 0) continue;
+        glBindTexture(GL_TEXTURE_2D, shared.texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    }
+}
+
 void printRow(const char* name, const char* textures, const Change& far, const Change& near)
 {
     std::printf("%-10s %-12s %8.2f %9.2f %% %8.2f %9.2f %%\n", name, textures, far.mean, 100 * far.jumpShare, near.mean,
@@ -173,13 +184,16 @@ int main(int argc, char** argv)
     std::string shots;
     int houseSize = 1;
     bool byTexture = false;
+    bool withoutCopies = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--game") && i + 1 < argc) folder = argv[++i];
         else if (!std::strcmp(argv[i], "--shots") && i + 1 < argc) shots = argv[++i];
         else if (!std::strcmp(argv[i], "--house") && i + 1 < argc) houseSize = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--by-texture")) byTexture = true;
+        else if (!std::strcmp(argv[i], "--without-copies")) withoutCopies = true;
         else {
-            std::fprintf(stderr, "usage: %s [--game FOLDER] [--house 0-4] [--by-texture] [--shots FOLDER]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--game FOLDER] [--house 0-4] [--without-copies] [--by-texture]\n"
+                                 "       [--shots FOLDER]\n", argv[0]);
             return 2;
         }
     }
@@ -192,11 +206,12 @@ int main(int argc, char** argv)
     initRenderState();
     resizeViewport(kWidth, kHeight);
     loadAllTextures(scenes.assets(), scenes.folder());
+    if (withoutCopies) drawWithoutCopies(scenes.assets());
     Drawer drawer(scenes, canvas);
 
     const FrameView view = scenes.bowlerView(static_cast<int16_t>(houseSize));
-    std::printf("bowler's view, house size %d, %dx%d, camera 1 in apart; change in levels of 255\n", houseSize, kWidth,
-                kHeight);
+    std::printf("bowler's view, house size %d, %dx%d, camera 1 in apart; change in levels of 255%s\n", houseSize,
+                kWidth, kHeight, withoutCopies ? "; textures without their halved copies" : "");
     std::printf("%-10s %-12s %8s %11s %8s %11s\n", "step", "textures", "far mean", "far > 24", "near mean", "near > 24");
     for (const CameraStep& step : kSteps) {
         const Picture before = drawer.draw(view);
@@ -208,6 +223,7 @@ int main(int argc, char** argv)
             writePpm(stem + "-b.ppm", after);
             writePpm(stem + "-change.ppm", changePicture(before, after));
         }
+        if (withoutCopies) continue; // no smallest copy to show
         showMeanColours(scenes.assets(), true);
         const Picture flatBefore = drawer.draw(view);
         const Picture flatAfter = drawer.draw(stepped(view, step));

@@ -33,7 +33,7 @@ paint::WoodStyle maple()
     paint::WoodStyle s;
     s.light = hex(0xd9a362);
     s.dark = hex(0xa9652c);
-    s.grainPerInch = 3.0f;
+    s.grainPerInch = 0.75f;
     s.toneSpread = 0.08f;
     s.figure = 0.08f;
     s.lacquer = 0.03f;
@@ -78,22 +78,42 @@ Image paintGutter()
     return image;
 }
 
+// The carpet's flecks: at most one in each cell of 16 x 16 texels, a soft round dot
+// somewhere inside it, so no fleck is finer than the mipmaps can hold. Texels from the
+// cell's corner; the picture covers `inchesAcross` by `inchesAlong`, whose texels are
+// not square, so the dot is measured in inches to stay round on the floor.
+float carpetFleck(float texelX, float texelY, float inchesPerTexelX, float inchesPerTexelY)
+{
+    constexpr int kCell = 16;
+    constexpr float kRadius = 0.45f, kSoftness = 0.3f; // inches
+    const int cellX = static_cast<int>(texelX) / kCell, cellY = static_cast<int>(texelY) / kCell;
+    const auto cx = static_cast<uint32_t>(cellX), cy = static_cast<uint32_t>(cellY);
+    if (noise::unit(noise::hash(cx, cy, 406)) > 0.55f) return 0; // a cell without one
+    // Kept off the cell's edges so each dot lies whole inside its cell.
+    const float centreX = (cellX + 0.25f + 0.5f * noise::unit(noise::hash(cx, cy, 407))) * kCell;
+    const float centreY = (cellY + 0.25f + 0.5f * noise::unit(noise::hash(cx, cy, 408))) * kCell;
+    const float d = std::hypot((texelX - centreX) * inchesPerTexelX, (texelY - centreY) * inchesPerTexelY);
+    return 1 - smoothstep(kRadius - kSoftness, kRadius + kSoftness, d);
+}
+
 Image paintDivider()
 {
     // Across: a chrome trim at the gutter, the dark capping, then carpet to the next slot.
     Image image(256, 256);
-    paintEach(image, [](float u, float v) {
-        float x = u * (kHalfSlot - kDeckWallX);
+    const float inchesAcross = kHalfSlot - kDeckWallX, inchesAlong = 64; // one repeat, as addDivider maps it
+    paintEach(image, [&](float u, float v) {
+        float x = u * inchesAcross;
         if (x < 0.6f) return hex(0xc0c6ce) * (0.9f + 0.1f * std::sin(v * 40));
         if (x < 6) {
             float n = noise::fbm2(u * 8, v * 32, 404, 3, 8, 32);
             return hex(0x3a2416) * (0.85f + 0.3f * n);
         }
-        float n = noise::fbm2(u * 64, v * 64, 405, 2, 64, 64);
-        float dots = noise::value2(u * 96, v * 96, 406, 96, 96);
+        // The pile's mottle in cells of 16 texels and 8, no finer.
+        float n = noise::fbm2(u * 16, v * 16, 405, 2, 16, 16);
         Rgb c = mix(hex(0x1c1f3a), hex(0x2a2f55), n);
-        if (dots > 0.82f) c = mix(c, hex(0xd0a030), (dots - 0.82f) * 4);
-        return c;
+        const float fleck = carpetFleck(u * image.width, v * image.height, inchesAcross / image.width,
+            inchesAlong / image.height);
+        return mix(c, hex(0xd0a030), 0.8f * fleck);
     });
     return image;
 }
