@@ -190,21 +190,6 @@ bool isPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
 // game's art has such sides.
 bool takesHalvedCopies(const TextureImage& image) { return isPowerOfTwo(image.width) && isPowerOfTwo(image.height); }
 
-// OpenGL 1.4 (or the extension before it) makes the copies itself as the picture is
-// uploaded, into the texture's own storage. GLU makes them on the side and uploads each:
-// Mesa then holds every level twice for a while, and the game's peak memory grows by
-// 30 MB instead of the copies' 10, so GLU is only for an older OpenGL.
-constexpr GLenum kGenerateMipmap = 0x8191; // GL_GENERATE_MIPMAP, not in the 1.1 header
-
-bool driverMakesCopies()
-{
-    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    int major = 0, minor = 0;
-    if (version && std::sscanf(version, "%d.%d", &major, &minor) == 2 && (major > 1 || minor >= 4)) return true;
-    return extensions && std::strstr(extensions, "GL_SGIS_generate_mipmap");
-}
-
 // A grey picture (every mask, and a few others) is kept as luminance: a quarter of the
 // memory of RGB, which the driver stores with a fourth byte. Modulated or replaced it
 // gives the same colour as the grey RGB picture, so nothing drawn changes.
@@ -214,6 +199,10 @@ bool driverMakesCopies()
 // dozens of texels, and from the full picture alone it would pick one texel of the
 // grain, another with every inch the camera moves. False when GLU refuses (out of
 // memory, for one).
+//
+// GLU's copies raise the game's peak memory in play by 30 MB, where the copies hold
+// 10; copies made by our own halving cost the same, so it is Mesa's taking each level
+// apart. Mesa's own GL_GENERATE_MIPMAP costs 11 MB, but adds a second to the start-up.
 bool uploadPixels(const TextureImage& image, bool withHalvedCopies)
 {
     GLint internalFormat = 3;
@@ -226,11 +215,10 @@ bool uploadPixels(const TextureImage& image, bool withHalvedCopies)
         format = GL_LUMINANCE;
         pixels = levels.data();
     }
-    if (withHalvedCopies && !driverMakesCopies()) {
+    if (withHalvedCopies) {
         return gluBuild2DMipmaps(GL_TEXTURE_2D, internalFormat, image.width, image.height, format, GL_UNSIGNED_BYTE,
                                  pixels) == 0;
     }
-    if (withHalvedCopies) glTexParameteri(GL_TEXTURE_2D, kGenerateMipmap, GL_TRUE);
     glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, image.width, image.height, 0, format, GL_UNSIGNED_BYTE, pixels);
     return true;
 }
