@@ -5,6 +5,7 @@
 #include "base/paths.h"
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 #include <SDL.h>
 #include <cinttypes>
 #include <cstdio>
@@ -182,18 +183,44 @@ std::vector<uint8_t> greyLevels(const TextureImage& image)
     return levels;
 }
 
+bool isPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
+
+// GLU makes the halved copies only of sides that are powers of two; any other picture
+// it would first rescale, so those keep their one picture, texel for texel. All of the
+// game's art has such sides.
+bool takesHalvedCopies(const TextureImage& image) { return isPowerOfTwo(image.width) && isPowerOfTwo(image.height); }
+
 // A grey picture (every mask, and a few others) is kept as luminance: a quarter of the
 // memory of RGB, which the driver stores with a fourth byte. Modulated or replaced it
 // gives the same colour as the grey RGB picture, so nothing drawn changes.
-void uploadPixels(const TextureImage& image)
+//
+// With halved copies the picture costs a third more memory. They are what keeps the
+// lane, the approach and the floor still: seen at a grazing angle one pixel covers
+// dozens of texels, and from the full picture alone it would pick one texel of the
+// grain, another with every inch the camera moves. False when GLU refuses (out of
+// memory, for one).
+//
+// GLU's copies raise the game's peak memory in play by 30 MB, where the copies hold
+// 10; copies made by our own halving cost the same, so it is Mesa's taking each level
+// apart. Mesa's own GL_GENERATE_MIPMAP costs 11 MB, but adds a second to the start-up.
+bool uploadPixels(const TextureImage& image, bool withHalvedCopies)
 {
+    GLint internalFormat = 3;
+    GLenum format = GL_RGB;
+    const void* pixels = image.rgb.data();
+    std::vector<uint8_t> levels;
     if (isGrey(image)) {
-        const std::vector<uint8_t> levels = greyLevels(image);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE8, image.width, image.height, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE,
-                     levels.data());
-    } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, 3, image.width, image.height, 0, GL_RGB, GL_UNSIGNED_BYTE, image.rgb.data());
+        levels = greyLevels(image);
+        internalFormat = GL_LUMINANCE8;
+        format = GL_LUMINANCE;
+        pixels = levels.data();
     }
+    if (withHalvedCopies) {
+        return gluBuild2DMipmaps(GL_TEXTURE_2D, internalFormat, image.width, image.height, format, GL_UNSIGNED_BYTE,
+                                 pixels) == 0;
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, image.width, image.height, 0, format, GL_UNSIGNED_BYTE, pixels);
+    return true;
 }
 
 uint32_t uploadTexture(const fs::path& path)
@@ -215,13 +242,15 @@ uint32_t uploadTexture(const fs::path& path)
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    uploadPixels(*image);
-    if (glGetError() == GL_OUT_OF_MEMORY) {
+    const bool withHalvedCopies = takesHalvedCopies(*image);
+    if (!uploadPixels(*image, withHalvedCopies) || glGetError() == GL_OUT_OF_MEMORY) {
         glDeleteTextures(1, &texture);
         reportRefusedPicture(path, "OpenGL is out of memory");
         return 0;
     }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    // Blended between the two nearest copies, so no seam shows across the lane where
+    // one copy gives way to the next.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, withHalvedCopies ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     return texture;
 }

@@ -34,6 +34,9 @@ std::optional<TextureImage> readBmpImage(const std::filesystem::path& path, std:
 // dataFolder ignoring case; absolute names and ".." are refused. 0 when the file is
 // missing (silently) or refused (the reason goes to standard error); no texture name
 // is created then. The new texture stays bound. Needs the current OpenGL context.
+// A picture whose sides are powers of two (all of the game's art) is uploaded with its
+// chain of halved copies and minified from the two nearest (GL_LINEAR_MIPMAP_LINEAR);
+// any other keeps its one picture, texel for texel, filtered linearly.
 uint32_t loadTexture(std::string_view name, const std::filesystem::path& dataFolder = "data");
 
 // The textures one model has loaded, by the file each came from: materials naming one

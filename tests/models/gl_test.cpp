@@ -578,3 +578,89 @@ TEST_F(Gl, MergedPicturesAreLetGoOfAndTheMaskedDrawStaysTheSame)
     EXPECT_TRUE(shared.covers.empty());
 }
 } // namespace
+
+namespace {
+// Single black and white texels, so any pixel that shows one texel shows 0 or 255.
+Picture checkerboard(int width, int height)
+{
+    Picture p{width, height, {}};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint8_t level = (x + y) % 2 ? 255 : 0;
+            p.pixels.push_back({level, level, level});
+        }
+    }
+    return p;
+}
+
+// The picture over the window's top-left `pixels` x `pixels`, replacing the colour.
+void drawShrunk(uint32_t texture, int pixels)
+{
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    const float right = -1 + 2.0f * static_cast<float>(pixels) / kSize;
+    const float bottom = 1 - 2.0f * static_cast<float>(pixels) / kSize;
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0), glVertex2f(-1, bottom);
+    glTexCoord2f(1, 0), glVertex2f(right, bottom);
+    glTexCoord2f(1, 1), glVertex2f(right, 1);
+    glTexCoord2f(0, 1), glVertex2f(-1, 1);
+    glEnd();
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glDisable(GL_TEXTURE_2D);
+}
+
+GLint levelWidth(uint32_t texture, int level)
+{
+    GLint width = 0;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &width);
+    return width;
+}
+
+// The far floor is this picture shrunk: each pixel must show the mean of the texels it
+// covers, not one of them (which one changes with every inch the camera moves). A
+// chain that stops short of 1 x 1 leaves the texture incomplete, drawn untextured.
+TEST_F(Gl, ShrunkPictureShowsTheMeanOfItsTexels)
+{
+    for (bool grey : {false, true}) {
+        Picture board = checkerboard(32, 16);
+        if (!grey) board.pixels[0] = {0, 0, 1}; // not grey: uploaded as RGB
+        writePicture("board.bmp", board);
+        const uint32_t texture = loadTexture("board.bmp", data());
+        ASSERT_NE(texture, 0u);
+        EXPECT_EQ(levelWidth(texture, 5), 1) << grey;
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        drawShrunk(texture, 2);
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < 2; ++x) {
+                const Rgb shown = pixel(x, y);
+                EXPECT_NEAR(shown[0], 128, 16) << grey << " " << x << "," << y;
+                EXPECT_NEAR(shown[2], 128, 16) << grey << " " << x << "," << y;
+            }
+        }
+        releaseTextures({texture});
+    }
+}
+
+// GLU would rescale a picture whose sides are not powers of two to build its chain:
+// such a picture keeps its texels and its one level.
+TEST_F(Gl, PictureOfOtherSidesKeepsItsOneLevel)
+{
+    writePicture("odd.bmp", checkerboard(6, 4));
+    const uint32_t texture = loadTexture("odd.bmp", data());
+    ASSERT_NE(texture, 0u);
+    int width = 0, height = 0;
+    const std::vector<uint8_t> got = texels(texture, width, height);
+    EXPECT_EQ(width, 6);
+    EXPECT_EQ(height, 4);
+    EXPECT_EQ(got[0], 255); // the bottom row's first texel: (0, 3) of the picture
+    EXPECT_EQ(got[3], 0);
+    EXPECT_EQ(levelWidth(texture, 1), 0);
+    GLint filter = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+    EXPECT_EQ(filter, GL_LINEAR);
+    releaseTextures({texture});
+}
+} // namespace

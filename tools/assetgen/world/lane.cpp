@@ -39,7 +39,7 @@ paint::WoodStyle maple()
     paint::WoodStyle s;
     s.light = hex(0xd9a362);
     s.dark = hex(0xa9652c);
-    s.grainPerInch = 3.0f;
+    s.grainPerInch = 0.75f;
     s.toneSpread = 0.08f;
     s.figure = 0.08f;
     s.lacquer = 0.03f;
@@ -54,7 +54,7 @@ paint::WoodStyle pine()
     paint::WoodStyle s;
     s.light = hex(0xd0913f);
     s.dark = hex(0x904c12);
-    s.grainPerInch = 2.0f;
+    s.grainPerInch = 0.75f; // a ring every 16 texels, as the maple's: finer only shimmers
     s.toneSpread = 0.1f;
     s.figure = 0.15f;
     s.lacquer = 0.03f;
