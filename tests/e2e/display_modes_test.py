@@ -29,15 +29,23 @@ def wait_for_mode(mode, timeout=10.0):
     return False
 
 
-class DisplayModes(unittest.TestCase):
+class OnItsOwnXorgServer:
+    """Tests of a class that runs on an Xorg server of its own (the dummy driver), which
+    switches modes where Xvfb cannot."""
+
     @classmethod
     def setUpClass(cls):
+        super().setUpClass()
         cls.display = subprocess.run([XORG, "start"], capture_output=True, text=True, check=True).stdout.strip()
         os.environ["DISPLAY"] = cls.display
 
     @classmethod
     def tearDownClass(cls):
         subprocess.run([XORG, "stop", cls.display], check=False)
+        super().tearDownClass()
+
+
+class DisplayModes(OnItsOwnXorgServer, unittest.TestCase):
 
     def play_in_mode(self, resolution_index, expected):
         desktop = current_mode()

@@ -16,7 +16,7 @@ from Xlib import X, Xatom, display as xdisplay
 sys.path.insert(0, os.path.dirname(__file__))
 import gamekit  # noqa: E402
 import playkit  # noqa: E402
-from display_modes_test import XORG, current_mode, wait_for_mode  # noqa: E402
+from display_modes_test import OnItsOwnXorgServer, current_mode, wait_for_mode  # noqa: E402
 
 WINDOW_SIZE = (800, 600)  # resolution index 1 of the settings
 
@@ -176,18 +176,9 @@ class WindowSwitch(gamekit.GameFolderTest):
         self.assertEqual(code, 0, err)
 
 
-class AltEnterOnAModeSwitchingServer(gamekit.GameFolderTest):
+class AltEnterOnAModeSwitchingServer(OnItsOwnXorgServer, gamekit.GameFolderTest):
     """On an Xorg server of its own (the dummy driver), which switches modes where Xvfb
     cannot; ctest runs this class alone (e2e_window_switch_mode)."""
-
-    @classmethod
-    def setUpClass(cls):
-        cls.display = subprocess.run([XORG, "start"], capture_output=True, text=True, check=True).stdout.strip()
-        os.environ["DISPLAY"] = cls.display
-
-    @classmethod
-    def tearDownClass(cls):
-        subprocess.run([XORG, "stop", cls.display], check=False)
 
     def test_full_screen_from_a_resized_window_takes_the_chosen_mode(self):
         # 800 x 600 chosen; the window dragged to 900 x 450, near the server's 960 x 540
