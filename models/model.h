@@ -181,10 +181,13 @@ private:
     // animation lock held.
     void drawMesh(int index) const;
     void emitMesh(int index) const;
+    std::vector<std::array<Vec3f, 2>> meshBounds() const;
+    bool whollyOutOfView(const std::array<Vec3f, 2>& box) const;
     // A model without joints never changes shape: each mesh is kept in a display list
     // after its first draw, and the lists are made again when the geometry is replaced.
     struct MeshLists {
         std::vector<uint32_t> names;
+        std::vector<std::array<Vec3f, 2>> bounds; // each mesh's corners, low and high
         const Vertex* vertices = nullptr;
         size_t vertexCount = 0;
         size_t triangleCount = 0;

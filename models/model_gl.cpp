@@ -4,6 +4,7 @@
 #include "models/texture.h"
 
 #include <GL/gl.h>
+#include <algorithm>
 #include <map>
 #include <set>
 #include <utility>
@@ -255,6 +256,74 @@ void Model::draw(DrawMode mode)
     }
 }
 
+namespace {
+// Clip coordinates of a point under the current projection and modelview.
+std::array<float, 4> toClip(const std::array<float, 16>& m, float x, float y, float z)
+{
+    std::array<float, 4> c{};
+    for (int r = 0; r < 4; ++r) c[r] = m[r] * x + m[4 + r] * y + m[8 + r] * z + m[12 + r];
+    return c;
+}
+
+// A house of lanes draws most of its neighbours' pieces off the screen; one whose box
+// lies wholly beyond one side of the view would only cost its vertices. Only while
+// rendering straight to the screen: a list being compiled or a picking pass must keep all.
+bool wholeBoxBeyondOneSide(const std::array<Vec3f, 2>& box)
+{
+    GLint mode = 0, list = 0;
+    glGetIntegerv(GL_RENDER_MODE, &mode);
+    glGetIntegerv(GL_LIST_INDEX, &list);
+    if (mode != GL_RENDER || list != 0) return false;
+    std::array<float, 16> p{}, mv{}, m{};
+    glGetFloatv(GL_PROJECTION_MATRIX, p.data());
+    glGetFloatv(GL_MODELVIEW_MATRIX, mv.data());
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) {
+            float sum = 0;
+            for (int k = 0; k < 4; ++k) sum += p[k * 4 + r] * mv[c * 4 + k];
+            m[c * 4 + r] = sum;
+        }
+    // For each of the six sides, whether every corner so far lies beyond it.
+    std::array<bool, 6> beyond{true, true, true, true, true, true};
+    for (int corner = 0; corner < 8; ++corner) {
+        const std::array<float, 4> v = toClip(m, box[corner & 1][0], box[(corner >> 1) & 1][1], box[(corner >> 2) & 1][2]);
+        for (int axis = 0; axis < 3; ++axis) {
+            beyond[axis * 2] = beyond[axis * 2] && v[axis] < -v[3];
+            beyond[axis * 2 + 1] = beyond[axis * 2 + 1] && v[axis] > v[3];
+        }
+    }
+    for (bool side : beyond)
+        if (side) return true;
+    return false;
+}
+} // namespace
+
+std::vector<std::array<Vec3f, 2>> Model::meshBounds() const
+{
+    std::vector<std::array<Vec3f, 2>> bounds(meshes.size());
+    for (size_t i = 0; i < meshes.size(); ++i) {
+        std::array<Vec3f, 2> box{Vec3f{1e30f, 1e30f, 1e30f}, Vec3f{-1e30f, -1e30f, -1e30f}};
+        for (int32_t t : meshes[i].triangleIndices) {
+            if (t < 0 || static_cast<size_t>(t) >= triangles.size()) continue;
+            for (int32_t v : triangles[t].vertexIndices) {
+                if (v < 0 || static_cast<size_t>(v) >= vertices.size()) continue;
+                for (int a = 0; a < 3; ++a) {
+                    box[0][a] = std::min(box[0][a], vertices[v].location[a]);
+                    box[1][a] = std::max(box[1][a], vertices[v].location[a]);
+                }
+            }
+        }
+        bounds[i] = box;
+    }
+    return bounds;
+}
+
+bool Model::whollyOutOfView(const std::array<Vec3f, 2>& box) const
+{
+    if (box[0][0] > box[1][0]) return false;
+    return wholeBoxBeyondOneSide(box);
+}
+
 void Model::drawMesh(int index) const
 {
     if (!joints.empty()) {
@@ -267,8 +336,9 @@ void Model::drawMesh(int index) const
         for (uint32_t name : lists.names) {
             if (name != 0) glDeleteLists(name, 1);
         }
-        lists = {std::vector<uint32_t>(meshes.size(), 0), vertices.data(), vertices.size(), triangles.size()};
+        lists = {std::vector<uint32_t>(meshes.size(), 0), meshBounds(), vertices.data(), vertices.size(), triangles.size()};
     }
+    if (whollyOutOfView(lists.bounds[static_cast<size_t>(index)])) return;
     uint32_t& name = lists.names[static_cast<size_t>(index)];
     if (name != 0) {
         glCallList(name);
