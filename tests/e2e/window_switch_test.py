@@ -112,6 +112,17 @@ class OtherWindow:
         self.display.close()
 
 
+def start_windowed(test):
+    """Starts the test's game in a window and waits for its title; the window's id."""
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+    test.game = subprocess.Popen([test.folder.file("kegrush"), "--windowed"], cwd="/", env=env,
+                                 start_new_session=True, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    window = gamekit.find_window("Kegrush")
+    test.assertIsNotNone(window, "no game window appeared")
+    test.assertTrue(gamekit.wait_drawn(), "the title screen was not drawn")
+    return window
+
+
 class WindowSwitch(gamekit.GameFolderTest):
     def setUp(self):
         super().setUp()
@@ -128,12 +139,7 @@ class WindowSwitch(gamekit.GameFolderTest):
     def test_alt_enter_and_the_mouse_follow_the_window_and_the_play(self):
         self.folder.write("VXL.cfg", gamekit.display_settings(sound=0, resolution=1, depth=1, refresh=7))
         playkit.write_menu_stand_ins(self.folder)
-        env = dict(os.environ, SDL_AUDIODRIVER="dummy")
-        self.game = subprocess.Popen([self.folder.file("kegrush"), "--windowed"], cwd="/", env=env,
-                                     start_new_session=True, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        window = gamekit.find_window("Kegrush")
-        self.assertIsNotNone(window, "no game window appeared")
-        self.assertTrue(gamekit.wait_drawn(), "the title screen was not drawn")
+        window = start_windowed(self)
         self.assertEqual(gamekit.window_geometry(window)[2:], WINDOW_SIZE)
         self.wait_for(lambda: not pointer_is_held(), "a window on the title screen lets the mouse go")
 
@@ -185,12 +191,7 @@ class AltEnterOnAModeSwitchingServer(OnItsOwnXorgServer, gamekit.GameFolderTest)
         # mode, which full screen must not take: the picture is made for 800 x 600.
         self.folder.write("VXL.cfg", gamekit.display_settings(sound=0, resolution=1, depth=1, refresh=7))
         desktop = current_mode()
-        env = dict(os.environ, SDL_AUDIODRIVER="dummy")
-        self.game = subprocess.Popen([self.folder.file("kegrush"), "--windowed"], cwd="/", env=env,
-                                     start_new_session=True, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        window = gamekit.find_window("Kegrush")
-        self.assertIsNotNone(window, "no game window appeared")
-        self.assertTrue(gamekit.wait_drawn(), "the title screen was not drawn")
+        window = start_windowed(self)
         subprocess.run(["xdotool", "windowsize", str(window), "900", "450"], check=True)
         self.assertTrue(playkit.wait_until(lambda: gamekit.window_geometry(window)[2:] == (900, 450), 10, 0.2))
         subprocess.run(["xdotool", "windowfocus", str(window)], check=False)
