@@ -97,6 +97,14 @@ void fillFromMono(int, void* samples, int length, void* data)
     cursor.byte += size_t(length);
     if (cursor.byte >= chunkBytes) cursor.byte -= chunkBytes;
 }
+
+// Called by the mixer, under its lock, when the playback ends or is halted: the next
+// playback on the channel starts at the first frame. Rewinding here rather than in
+// playSound keeps every touch of the cursor inside the mixer's lock.
+void rewindMono(int, void* data)
+{
+    static_cast<MonoCursor*>(data)->byte = 0;
+}
 } // namespace
 
 // Every field is guarded by streamLock_.
@@ -235,8 +243,7 @@ void MixerAudio::playSound(int index, int volume, int pan)
     // The frames come first, so the panning and ducking act on them.
     if (sample.mono) {
         MonoCursor& cursor = sample.monoCursors[size_t(channel - sample.firstChannel)];
-        cursor.byte = 0;
-        Mix_RegisterEffect(channel, &fillFromMono, nullptr, &cursor);
+        Mix_RegisterEffect(channel, &fillFromMono, &rewindMono, &cursor);
     }
     // Pan is a balance: the far side fades out linearly, the near side stays full.
     const int clampedPan = clampInt(static_cast<int16_t>(pan), -100, 100);
