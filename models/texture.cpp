@@ -190,6 +190,31 @@ bool isPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
 // game's art has such sides.
 bool takesHalvedCopies(const TextureImage& image) { return isPowerOfTwo(image.width) && isPowerOfTwo(image.height); }
 
+// GLU uploads its halved copies, packed without row padding, under the caller's
+// unpack alignment: at the default 4 the driver reads past the end of a copy whose
+// rows are not a multiple of 4 bytes (a grey copy 2 texels wide). So the picture is
+// handed over without padding too, at an alignment of 1. `pixels` has its rows padded
+// to 4 bytes, as the pictures are kept.
+bool uploadWithHalvedCopies(int width, int height, GLint internalFormat, GLenum format, const void* pixels)
+{
+    const size_t texelBytes = format == GL_LUMINANCE ? 1 : 3;
+    const size_t tightRow = static_cast<size_t>(width) * texelBytes;
+    const size_t paddedRow = (tightRow + 3) & ~size_t{3};
+    std::vector<uint8_t> tight(tightRow * static_cast<size_t>(height));
+    const auto* from = static_cast<const uint8_t*>(pixels);
+    for (int row = 0; row < height; ++row) {
+        std::memcpy(tight.data() + static_cast<size_t>(row) * tightRow, from + static_cast<size_t>(row) * paddedRow,
+                    tightRow);
+    }
+    GLint alignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const bool uploaded =
+        gluBuild2DMipmaps(GL_TEXTURE_2D, internalFormat, width, height, format, GL_UNSIGNED_BYTE, tight.data()) == 0;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    return uploaded;
+}
+
 // A grey picture (every mask, and a few others) is kept as luminance: a quarter of the
 // memory of RGB, which the driver stores with a fourth byte. Modulated or replaced it
 // gives the same colour as the grey RGB picture, so nothing drawn changes.
@@ -215,10 +240,7 @@ bool uploadPixels(const TextureImage& image, bool withHalvedCopies)
         format = GL_LUMINANCE;
         pixels = levels.data();
     }
-    if (withHalvedCopies) {
-        return gluBuild2DMipmaps(GL_TEXTURE_2D, internalFormat, image.width, image.height, format, GL_UNSIGNED_BYTE,
-                                 pixels) == 0;
-    }
+    if (withHalvedCopies) return uploadWithHalvedCopies(image.width, image.height, internalFormat, format, pixels);
     glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, image.width, image.height, 0, format, GL_UNSIGNED_BYTE, pixels);
     return true;
 }
