@@ -24,6 +24,11 @@ DISK_AUDIO = {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIODELAY": "0", "SDL_DISKAUD
 NOBODY = 65534
 
 
+def read_text(path):
+    with open(path, "rb") as f:
+        return f.read().decode(errors="replace")
+
+
 def as_nobody():
     os.setgroups([])
     os.setgid(NOBODY)
@@ -275,18 +280,23 @@ class BadInput(unittest.TestCase):
                 for name, data in bad.items():
                     self.write("Tunes/Bad/%s.%s" % (name, ext), data)
                 playkit.write_menu_stand_ins(self.folder)
-                self.start(DISK_AUDIO)
+                log = self.folder.file("game.log")
+                self.game = gamekit.start_game(self.folder, DISK_AUDIO, stderr_path=log)
                 window = gamekit.find_window("Kegrush")
                 self.assertIsNotNone(window, "no game window appeared")
                 self.assertTrue(gamekit.wait_drawn())
                 playkit.start_a_game(game=self.game)
-                time.sleep(3)  # the fade into the game, the tunes opened
+                # The game opens its tunes as it begins, after the fade: on a busy
+                # machine that takes longer than any fixed wait.
+                reported = lambda: sum("\\Bad\\" in line for line in read_text(log).splitlines()) >= len(bad)
+                playkit.wait_until(reported, 60, poll=0.25)
                 for _ in range(6):
                     playkit.tap("space")
                     time.sleep(0.4)
                 playkit.key("Escape")
                 time.sleep(2)
-                code, _, err = gamekit.close_and_wait(window, self.game, timeout=20)
+                code, _, _ = gamekit.close_and_wait(window, self.game, timeout=30)
+                err = read_text(log)
                 self.assertEqual(code, 0, err)
                 silent = [line for line in err.splitlines() if "stays silent" in line]
                 self.assertEqual(sorted(name for name in bad if any("\\Bad\\%s." % name in line for line in silent)),

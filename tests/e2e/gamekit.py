@@ -128,14 +128,20 @@ class GameFolder:
         shutil.rmtree(self.path, ignore_errors=True)
 
 
-def start_game(folder, extra_env=None):
+def start_game(folder, extra_env=None, stderr_path=None):
+    """The game in `folder`. With `stderr_path` its standard error goes to that file,
+    which the test can read while the game runs."""
     env = dict(os.environ)
     env.setdefault("SDL_AUDIODRIVER", "dummy")
     env.update(extra_env or {})
     # A session of its own, so stop_game also ends what the game forked (SDL shows
     # its message boxes from a child process that shares the game's pipes).
-    return subprocess.Popen([folder.file("kegrush")], cwd="/", env=env, start_new_session=True,
-                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    if stderr_path is None:
+        return subprocess.Popen([folder.file("kegrush")], cwd="/", env=env, start_new_session=True,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    with open(stderr_path, "wb") as log:
+        return subprocess.Popen([folder.file("kegrush")], cwd="/", env=env, start_new_session=True,
+                                stdout=subprocess.PIPE, stderr=log)
 
 
 class Checks:
@@ -210,6 +216,13 @@ def find_window(name, timeout=20.0):
         if window_exists(newest):
             return newest
     return None
+
+
+def windows_of(process):
+    """The ids of the visible windows of `process` (SDL names its pid on each)."""
+    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(process.pid)],
+                         capture_output=True, text=True).stdout
+    return {int(w) for w in out.split()}
 
 
 def window_exists(window_id):
@@ -289,10 +302,13 @@ def close_and_wait(window_id, process, timeout=30.0):
     """Asks the window to close, as a window manager does, and waits for the program
     to end. Without a window manager SDL now and then drops a WM_DELETE_WINDOW (a
     bare SDL program loses about one in twenty), so the request is repeated every few
-    seconds, as a player would click again."""
+    seconds, as a player would click again, and goes to every window the program shows
+    as well as the one named: the id a test found may belong to a window the game has
+    since thrown away and made again."""
     end = time.time() + timeout
     while time.time() < end:
-        send_close_request(window_id)
+        for window in windows_of(process) | {window_id}:
+            send_close_request(window)
         code, out, err = wait_exit(process, timeout=3.0, kill=False)
         if code is not None:
             return code, out, err
@@ -319,14 +335,14 @@ def pixel(path, x, y):
 def wait_exit(process, timeout=20.0, kill=True):
     try:
         out, err = process.communicate(timeout=timeout)
-        return process.returncode, out.decode(errors="replace"), err.decode(errors="replace")
+        return process.returncode, (out or b"").decode(errors="replace"), (err or b"").decode(errors="replace")
     except subprocess.TimeoutExpired:
         if not kill:
             return None, "", ""
         print("game did not end; " + thread_stacks(process))
         process.kill()
         out, err = process.communicate()
-        return None, out.decode(errors="replace"), err.decode(errors="replace")
+        return None, (out or b"").decode(errors="replace"), (err or b"").decode(errors="replace")
 
 
 class GameFolderTest(unittest.TestCase):

@@ -85,14 +85,32 @@ def audio_level(path, seconds):
     return max((abs(s) for s in samples), default=0)
 
 
+def sized_window(window):
+    """(width, height) of a window, or None once it has gone."""
+    geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], capture_output=True, text=True).stdout
+    values = dict(line.split("=", 1) for line in geometry.split() if "=" in line)
+    if "WIDTH" not in values:
+        return None
+    return int(values["WIDTH"]), int(values["HEIGHT"])
+
+
+def settled_dialog():
+    """The settings dialog's window and size once it is shown at its real size and still
+    there a moment later: the toolkit may map a stand-in window before the dialog's own."""
+    ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^VXLConfig$"],
+                         capture_output=True, text=True).stdout.split()
+    for window in reversed(ids):
+        size = sized_window(window)
+        if size and size[0] > 1:
+            time.sleep(1.0)
+            if sized_window(window) == size:
+                return window, size
+    return None
+
+
 def settings_dialog_ok(shots):
-    dialog = wait_for("the settings dialog", lambda: subprocess.run(
-        ["xdotool", "search", "--onlyvisible", "--name", "^VXLConfig$"], capture_output=True, text=True).stdout.split(), 30)[0]
-    time.sleep(1.0)
+    dialog, (width, height) = wait_for("the settings dialog", settled_dialog, 30)
     shots.take("01-config")
-    geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", dialog], capture_output=True, text=True).stdout
-    values = dict(line.split("=", 1) for line in geometry.split())
-    width, height = int(values["WIDTH"]), int(values["HEIGHT"])
     subprocess.run(["xdotool", "mousemove", "--window", dialog, str(round(75 * width / DIALOG_UNITS)),
                     str(round(187 * height / DIALOG_UNITS)), "click", "1"], check=True)
 
