@@ -4,6 +4,7 @@
 #include "base/paths.h"
 
 #include <cstdio>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -255,6 +256,22 @@ void loadEntry(const AssetEntry& entry, LoadReporter report, const fs::path& gam
     if (!entry.newAlphaMap.empty()) entry.model->replaceAlphaMap(entry.oldAlphaMap, entry.newAlphaMap);
 }
 
+// The interface: the menus and their cursors, the ball page's panels, the title, the
+// score sheets with their digits and letters, the celebration panels and the
+// statistics pages. Each is drawn facing the screen at about the size it was painted,
+// so its pictures are never shrunk far and need no halved copies (12 MB of the peak
+// in play).
+bool drawnOnScreen(const std::string& file)
+{
+    static const std::set<std::string> interfaceFiles{
+        "data/Button_Play.ms3d",   "data/MouseCursor.ms3d", "data/SelectBall.ms3d",   "data/TitleScreenOverlay.ms3d",
+        "data/TitleScreenScroller.ms3d", "data/ScoreBoard.ms3d", "data/Number0.ms3d", "data/NumberStrike.ms3d",
+        "data/NumberSpare.ms3d",   "data/NumberSplit.ms3d", "data/Glyph.ms3d",        "data/Celebration.ms3d",
+        "data/Tab_Stats.ms3d",     "data/Tab_Practice.ms3d", "data/Board_Stats.ms3d", "data/Board_Leave.ms3d",
+    };
+    return interfaceFiles.count(file) > 0;
+}
+
 bool canOpen(const fs::path& gameFolder, const std::string& spelled)
 {
     std::optional<fs::path> path = resolvePath(spelled, gameFolder);
@@ -272,6 +289,9 @@ std::vector<AssetEntry> assetManifest(Assets& assets)
     addGlyphs(assets, entries);
     addCelebrations(assets, entries);
     addTabsAndBoards(assets, entries);
+    for (AssetEntry& entry : entries) {
+        if (drawnOnScreen(entry.file)) entry.textureUse = TextureUse::Screen;
+    }
     return entries;
 }
 

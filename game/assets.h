@@ -134,6 +134,7 @@ struct AssetEntry {
     std::string file;
     std::string oldTexture, newTexture; // empty: no replacement
     std::string oldAlphaMap, newAlphaMap;
+    TextureUse textureUse = TextureUse::World;
 };
 
 // The fixed models in creation order: the first kEntriesBeforeBalls come before the

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "models/texture.h"
 #include "models/timer.h"
 
 // One loaded 3D object: geometry from an MS3D file, materials with their textures, a
@@ -148,7 +149,7 @@ public:
     // Texture names are looked up inside dataFolder; names that would leave it are refused.
     // Each file is read and uploaded once: materials naming one file share its texture,
     // and so do models given the same sharedTextures.
-    void loadTextures(const std::filesystem::path& dataFolder = "data");
+    void loadTextures(const std::filesystem::path& dataFolder = "data", TextureUse use = TextureUse::World);
     // Once loaded: the colour and mask pictures of every material that has a merged
     // one-pass texture are let go of (kept where a material without one still names
     // them); those materials then draw from the merged texture alone.

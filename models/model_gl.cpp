@@ -96,11 +96,11 @@ uint32_t coverOf(const std::pair<uint32_t, uint32_t>& pictures, const PictureFil
 }
 } // namespace
 
-void Model::loadTextures(const std::filesystem::path& dataFolder)
+void Model::loadTextures(const std::filesystem::path& dataFolder, TextureUse use)
 {
     TexturesByFile loaded;
     auto textureOf = [&](const std::string& name) {
-        return name.empty() ? uint32_t{0} : loadTextureOnce(loaded, name, dataFolder, sharedTextures);
+        return name.empty() ? uint32_t{0} : loadTextureOnce(loaded, name, dataFolder, sharedTextures, use);
     };
     std::map<std::pair<uint32_t, uint32_t>, uint32_t> covers;
     for (Material& material : materials) {

@@ -245,7 +245,7 @@ bool uploadPixels(const TextureImage& image, bool withHalvedCopies)
     return true;
 }
 
-uint32_t uploadTexture(const fs::path& path)
+uint32_t uploadTexture(const fs::path& path, TextureUse use)
 {
     std::string why;
     std::optional<TextureImage> image = readBmpImage(path, &why);
@@ -264,7 +264,7 @@ uint32_t uploadTexture(const fs::path& path)
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    const bool withHalvedCopies = takesHalvedCopies(*image);
+    const bool withHalvedCopies = use == TextureUse::World && takesHalvedCopies(*image);
     if (!uploadPixels(*image, withHalvedCopies) || glGetError() == GL_OUT_OF_MEMORY) {
         glDeleteTextures(1, &texture);
         reportRefusedPicture(path, "OpenGL is out of memory");
@@ -302,17 +302,17 @@ std::optional<TextureImage> readBmpImage(const fs::path& path, std::string* why)
     return image;
 }
 
-uint32_t loadTexture(std::string_view name, const fs::path& dataFolder)
+uint32_t loadTexture(std::string_view name, const fs::path& dataFolder, TextureUse use)
 {
     std::optional<fs::path> path = findTexture(name, dataFolder);
-    return path ? uploadTexture(*path) : 0;
+    return path ? uploadTexture(*path, use) : 0;
 }
 
 namespace {
-uint32_t holdSharedTexture(SharedTextures& shared, const fs::path& path)
+uint32_t holdSharedTexture(SharedTextures& shared, const fs::path& path, TextureUse use)
 {
     auto [entry, isNew] = shared.byFile.try_emplace(path);
-    if (isNew) entry->second.texture = uploadTexture(path);
+    if (isNew) entry->second.texture = uploadTexture(path, use);
     if (entry->second.texture != 0) ++entry->second.holders;
     return entry->second.texture;
 }
@@ -339,13 +339,13 @@ bool letGoOfSharedTexture(SharedTextures& shared, uint32_t texture)
 } // namespace
 
 uint32_t loadTextureOnce(TexturesByFile& loaded, std::string_view name, const fs::path& dataFolder,
-                         SharedTextures* shared)
+                         SharedTextures* shared, TextureUse use)
 {
     std::optional<fs::path> path = findTexture(name, dataFolder);
     if (!path) return 0;
     auto known = loaded.find(*path);
     if (known != loaded.end()) return known->second;
-    const uint32_t texture = shared ? holdSharedTexture(*shared, *path) : uploadTexture(*path);
+    const uint32_t texture = shared ? holdSharedTexture(*shared, *path, use) : uploadTexture(*path, use);
     loaded.emplace(*path, texture);
     return texture;
 }

@@ -34,19 +34,26 @@ std::optional<TextureImage> readBmpImage(const std::filesystem::path& path, std:
 // dataFolder ignoring case; absolute names and ".." are refused. 0 when the file is
 // missing (silently) or refused (the reason goes to standard error); no texture name
 // is created then. The new texture stays bound. Needs the current OpenGL context.
-// A picture whose sides are powers of two (all of the game's art) is uploaded with its
-// chain of halved copies and minified from the two nearest (GL_LINEAR_MIPMAP_LINEAR);
-// any other keeps its one picture, texel for texel, filtered linearly.
-uint32_t loadTexture(std::string_view name, const std::filesystem::path& dataFolder = "data");
+// A picture of the world whose sides are powers of two (all of the game's art) is
+// uploaded with its chain of halved copies and minified from the two nearest
+// (GL_LINEAR_MIPMAP_LINEAR); any other keeps its one picture, texel for texel, filtered
+// linearly.
+enum class TextureUse {
+    World,  // seen at any distance and angle
+    Screen, // the interface: drawn facing the screen at about the size it was painted
+};
+uint32_t loadTexture(std::string_view name, const std::filesystem::path& dataFolder = "data",
+                     TextureUse use = TextureUse::World);
 
 // The textures one model has loaded, by the file each came from: materials naming one
 // file, in whatever spelling of its case, share one texture. Refused files are kept
 // too (as 0), so each is read and reported once.
 using TexturesByFile = std::map<std::filesystem::path, uint32_t>;
 // With `shared`, a file new to this model is taken from there (uploaded only if no
-// other model holds it) and counts this model as one more holder.
+// other model holds it, for the use of the model that uploads it) and counts this
+// model as one more holder.
 uint32_t loadTextureOnce(TexturesByFile& loaded, std::string_view name, const std::filesystem::path& dataFolder,
-                         SharedTextures* shared = nullptr);
+                         SharedTextures* shared = nullptr, TextureUse use = TextureUse::World);
 // One model lets go of the textures it loaded (each name once): deleted at once
 // without `shared`, else when their last holder lets go.
 void releaseTextures(const std::vector<uint32_t>& textures, SharedTextures* shared = nullptr);

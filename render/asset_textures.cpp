@@ -31,7 +31,7 @@ void loadAllTextures(Assets& assets, const std::filesystem::path& gameFolder)
     // Every model of the manifest takes its pictures; the ball page's designs wait
     // until the page shows them.
     const std::vector<AssetEntry> entries = assetManifest(assets);
-    for (const AssetEntry& entry : entries) entry.model->loadTextures(data);
+    for (const AssetEntry& entry : entries) entry.model->loadTextures(data, entry.textureUse);
     // Only now: a mask many models share is read and uploaded once, not once per model.
     for (const AssetEntry& entry : entries) entry.model->letGoOfMergedPictures();
     // The decoded pictures and sounds are freed by now; their pages go back.

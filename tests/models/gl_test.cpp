@@ -644,6 +644,22 @@ TEST_F(Gl, ShrunkPictureShowsTheMeanOfItsTexels)
     }
 }
 
+// An interface picture is drawn at about its painted size: it keeps its one level,
+// where the same picture for the world gets its chain.
+TEST_F(Gl, PictureForTheScreenKeepsItsOneLevel)
+{
+    writePicture("board.bmp", checkerboard(32, 16));
+    const uint32_t screen = loadTexture("board.bmp", data(), TextureUse::Screen);
+    ASSERT_NE(screen, 0u);
+    EXPECT_EQ(levelWidth(screen, 1), 0);
+    GLint filter = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+    EXPECT_EQ(filter, GL_LINEAR);
+    const uint32_t world = loadTexture("board.bmp", data(), TextureUse::World);
+    EXPECT_EQ(levelWidth(world, 1), 16);
+    releaseTextures({screen, world});
+}
+
 // GLU would rescale a picture whose sides are not powers of two to build its chain:
 // such a picture keeps its texels and its one level.
 TEST_F(Gl, PictureOfOtherSidesKeepsItsOneLevel)
