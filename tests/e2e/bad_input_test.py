@@ -19,8 +19,7 @@ GAME_DIR = os.environ["KEGRUSH_GAME_DIR"]
 TESTDATA = os.environ["KEGRUSH_TESTDATA"]
 SOUND_OFF = gamekit.display_settings(sound=0, resolution=2, depth=1, refresh=7)
 SOUND_ON = gamekit.display_settings(sound=1, resolution=2, depth=1, refresh=7)
-# The real mixer path, writing its output nowhere as fast as it can.
-DISK_AUDIO = {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIODELAY": "0", "SDL_DISKAUDIOFILE": "/dev/null"}
+DISK_AUDIO = gamekit.DISK_AUDIO
 NOBODY = 65534
 
 

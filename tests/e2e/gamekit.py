@@ -11,6 +11,12 @@ import unittest
 from Xlib import X, display as xdisplay, protocol
 
 
+# The real mixer path, its output written nowhere at the pace a sound card takes it.
+# Written as fast as it can go, the mixer alone takes half a core (more under a
+# sanitizer), and on a two-core machine the game then misses its own waits.
+DISK_AUDIO = {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": "/dev/null"}
+
+
 def default_high_scores():
     marks, totals = [], []
     for e in range(5):

@@ -15,8 +15,7 @@ import hostile_files  # noqa: E402
 
 GAME_DIR = os.environ["KEGRUSH_GAME_DIR"]
 SOUND_ON = gamekit.display_settings(sound=1, resolution=2, depth=1, refresh=7)
-# The real mixer path, writing its output nowhere as fast as it can.
-DISK_AUDIO = {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIODELAY": "0", "SDL_DISKAUDIOFILE": "/dev/null"}
+DISK_AUDIO = gamekit.DISK_AUDIO
 # With its own art the game reserves about 0.9 GB of address space when Mesa's software
 # renderer runs two threads (each thread reserves more, so their number is fixed here).
 LIMIT = 2048 << 20

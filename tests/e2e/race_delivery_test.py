@@ -69,8 +69,7 @@ def main():
         playkit.write_menu_stand_ins(folder)
         log = open(folder.file("game.log"), "wb")
         game = subprocess.Popen([folder.file("kegrush")], cwd="/", stdout=log, stderr=subprocess.STDOUT,
-                                env=dict(os.environ, SDL_AUDIODRIVER="disk", SDL_DISKAUDIODELAY="0",
-                                         SDL_DISKAUDIOFILE="/dev/null"))
+                                env=dict(os.environ, **gamekit.DISK_AUDIO))
         window = gamekit.find_window("Kegrush", timeout=60)
         assert window, "no game window"
         assert gamekit.wait_drawn(timeout=60), "the game drew nothing"

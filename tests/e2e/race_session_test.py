@@ -24,8 +24,7 @@ def main():
     try:
         folder.write("VXL.cfg", gamekit.display_settings(sound=1, resolution=2, depth=1, refresh=7))
         playkit.write_menu_stand_ins(folder)
-        game = gamekit.start_game(folder, {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIODELAY": "0",
-                                           "SDL_DISKAUDIOFILE": "/dev/null"})
+        game = gamekit.start_game(folder, gamekit.DISK_AUDIO)
         window = gamekit.find_window("Kegrush", timeout=60)
         assert window, "no game window"
         assert gamekit.wait_drawn(timeout=60), "the game drew nothing"
