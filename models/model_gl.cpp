@@ -265,9 +265,37 @@ std::array<float, 4> toClip(const std::array<float, 16>& m, float x, float y, fl
     return c;
 }
 
-// A house of lanes draws most of its neighbours' pieces off the screen; one whose box
-// lies wholly beyond one side of the view would only cost its vertices. Only while
-// rendering straight to the screen: a list being compiled or a picking pass must keep all.
+// Where the picture may still change, in normalized device coordinates: the view, or
+// with the scissor test on (the kept scene's redraw round the wheels) its rectangle,
+// a pixel wider on each side so rounding never loses a triangle at its edge.
+struct DrawnArea {
+    float left = -1, right = 1, bottom = -1, top = 1;
+};
+
+DrawnArea drawnArea()
+{
+    DrawnArea area;
+    if (!glIsEnabled(GL_SCISSOR_TEST)) return area;
+    GLint viewport[4] = {}, scissor[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetIntegerv(GL_SCISSOR_BOX, scissor);
+    if (viewport[2] <= 0 || viewport[3] <= 0) return area;
+    auto ndc = [](float pixel, GLint origin, GLint size) {
+        return std::clamp(2.0f * (pixel - static_cast<float>(origin)) / static_cast<float>(size) - 1.0f, -1.0f, 1.0f);
+    };
+    area.left = ndc(static_cast<float>(scissor[0] - 1), viewport[0], viewport[2]);
+    area.right = ndc(static_cast<float>(scissor[0] + scissor[2] + 1), viewport[0], viewport[2]);
+    area.bottom = ndc(static_cast<float>(scissor[1] - 1), viewport[1], viewport[3]);
+    area.top = ndc(static_cast<float>(scissor[1] + scissor[3] + 1), viewport[1], viewport[3]);
+    return area;
+}
+
+// A house of lanes draws most of its neighbours' pieces off the screen, and the kept
+// scene's redraw all of them outside its strip; one whose box lies wholly beyond one
+// side of what is drawn would only cost its vertices. Each side is a plane through the
+// eye in clip space (x = a w), so a box with every corner beyond it holds no visible
+// point. Only while rendering straight to the screen: a list being compiled or a
+// picking pass must keep all.
 bool wholeBoxBeyondOneSide(const std::array<Vec3f, 2>& box)
 {
     GLint mode = 0, list = 0;
@@ -283,13 +311,15 @@ bool wholeBoxBeyondOneSide(const std::array<Vec3f, 2>& box)
             for (int k = 0; k < 4; ++k) sum += p[k * 4 + r] * mv[c * 4 + k];
             m[c * 4 + r] = sum;
         }
+    const DrawnArea area = drawnArea();
+    const std::array<float, 6> sides{area.left, area.right, area.bottom, area.top, -1, 1};
     // For each of the six sides, whether every corner so far lies beyond it.
     std::array<bool, 6> beyond{true, true, true, true, true, true};
     for (int corner = 0; corner < 8; ++corner) {
         const std::array<float, 4> v = toClip(m, box[corner & 1][0], box[(corner >> 1) & 1][1], box[(corner >> 2) & 1][2]);
         for (int axis = 0; axis < 3; ++axis) {
-            beyond[axis * 2] = beyond[axis * 2] && v[axis] < -v[3];
-            beyond[axis * 2 + 1] = beyond[axis * 2 + 1] && v[axis] > v[3];
+            beyond[axis * 2] = beyond[axis * 2] && v[axis] < sides[axis * 2] * v[3];
+            beyond[axis * 2 + 1] = beyond[axis * 2 + 1] && v[axis] > sides[axis * 2 + 1] * v[3];
         }
     }
     for (bool side : beyond)

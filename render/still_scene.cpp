@@ -86,8 +86,9 @@ PixelRect wheelRect(const FrameView& view, const ScenePoint& centre, const GLint
 }
 
 // The whole scene drawn again inside the wheels' pixels only (one rectangle round
-// them all: the wheels of a row stand at one height, and each redraw costs the whole
-// geometry): the same picture there as a full draw, for a strip of pixels.
+// them all: the wheels of a row stand at one height): the same picture there as a full
+// draw, for a strip of pixels. The models skip each mesh that lies wholly outside the
+// strip, so only the pieces crossing it cost their vertices.
 void redrawAroundWheels(const FrameView& view, Assets& assets, RendererState& own, FrameResults& results)
 {
     GLint viewport[4];

@@ -254,6 +254,9 @@ TEST_F(RenderGl, AKeptStillSceneShowsWhatAFreshDrawShows)
 {
     makeFloor(assets->laneModel, -60, 0, 60, 1000, kGrey);
     makeUpright(assets->ballReturnWheelModel, -3, -3, 3, 3, kRed);
+    // Beside the wheel and reaching far above it: partly inside the strip that is
+    // redrawn round the wheel, so it must be drawn there too.
+    makeUpright(assets->redLightModels[0], -12, 8, -6, 40, kBlue);
     auto freshPicture = [&](const FrameView& view) {
         RendererState fresh;
         FrameResults ignored;
