@@ -98,9 +98,12 @@ class StrikeCelebration(GameFolderTest):
         end = time.monotonic() + 30
         next_progress = 0
         while time.monotonic() < end and shown_at is None:
+            # Timed from before the grab: on a slow machine a grab takes long enough
+            # that the panel has been up for a good part of its time when it returns.
+            grabbed_from = time.monotonic()
             picture = sk.grab_screen()
             if panel_shown(picture):
-                shown_at = time.monotonic()
+                shown_at = grabbed_from
             elif time.monotonic() > next_progress:
                 # One picture a second of the replay, to show what came instead.
                 self.shot("replay-%02d" % self.count)
@@ -109,7 +112,7 @@ class StrikeCelebration(GameFolderTest):
             time.sleep(0.1)
         self.assertIsNotNone(shown_at, "the strike's panel never showed")
         # Sprung in and settled, it stays a while.
-        time.sleep(0.6)
+        time.sleep(max(0.0, shown_at + 0.6 - time.monotonic()))
         self.assertTrue(panel_shown(self.shot("strike")), "the panel went at once")
         time.sleep(max(0.0, shown_at + 3.0 - time.monotonic()))
         self.assertFalse(panel_shown(self.shot("after")), "the panel is still up three seconds on")
