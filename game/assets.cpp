@@ -259,8 +259,8 @@ void loadEntry(const AssetEntry& entry, LoadReporter report, const fs::path& gam
 // The interface: the menus and their cursors, the ball page's panels, the title, the
 // score sheets with their digits and letters, the celebration panels and the
 // statistics pages. Each is drawn facing the screen at about the size it was painted,
-// so its pictures are never shrunk far and need no halved copies (12 MB of the peak
-// in play).
+// so its pictures are never shrunk far and need no halved copies (about 14 MB of the
+// peak in play).
 bool drawnOnScreen(const std::string& file)
 {
     static const std::set<std::string> interfaceFiles{
