@@ -7,8 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
-const std::array<PadButtonRole, 3> kPadButtonRoles{{
-    {SDL_CONTROLLER_BUTTON_A, 0},
+const std::array<PadButtonRole, 4> kPadButtonRoles{{
+    {SDL_CONTROLLER_BUTTON_A, 0, MouseButton::Left},
+    {SDL_CONTROLLER_BUTTON_X, 0, MouseButton::Right}, // an option stepped down
     {SDL_CONTROLLER_BUTTON_B, VkEscape},
     {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, VkSpace},
 }};
@@ -45,9 +46,9 @@ void feedRole(InputState& input, const PadButtonRole& role, bool down)
     if (role.virtualKey != 0) {
         feedKey(input, role.virtualKey, down);
     } else if (down) {
-        pressMouseButton(input, MouseButton::Left);
+        pressMouseButton(input, role.mouse);
     } else {
-        releaseMouseButton(input, MouseButton::Left);
+        releaseMouseButton(input, role.mouse);
     }
 }
 

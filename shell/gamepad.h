@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-struct InputState;
+#include "game/input.h"
+
 struct _SDL_GameController;
 union SDL_Event;
 
@@ -14,12 +15,13 @@ union SDL_Event;
 // is Space (the next tune, and the skip where Space skips).
 
 // What one of the pad's buttons stands for. The button is SDL's
-// SDL_GameControllerButton; `virtualKey` 0 means the mouse's left button.
+// SDL_GameControllerButton; `virtualKey` 0 means the mouse button `mouse`.
 struct PadButtonRole {
     int button;
     uint8_t virtualKey;
+    MouseButton mouse = MouseButton::Left;
 };
-extern const std::array<PadButtonRole, 3> kPadButtonRoles;
+extern const std::array<PadButtonRole, 4> kPadButtonRoles;
 
 // Stick values (SDL's -32768..32767) within this of the centre are a stick at rest:
 // a worn stick never quite comes back to 0.

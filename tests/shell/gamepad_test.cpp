@@ -117,7 +117,7 @@ TEST(GamepadPointer, TheDpadPushesAllTheWayAndAddsToTheStickUpToFull)
     }
 }
 
-TEST(GamepadButtons, AClicksBIsEscapeTheRightShoulderIsSpaceAndTheRestDoNothing)
+TEST(GamepadButtons, AClicksXRightClicksBIsEscapeTheRightShoulderIsSpaceAndTheRestDoNothing)
 {
     Gamepads gamepads = onePad();
     InputState input;
@@ -129,6 +129,14 @@ TEST(GamepadButtons, AClicksBIsEscapeTheRightShoulderIsSpaceAndTheRestDoNothing)
     EXPECT_EQ(input.leftButtonClicked, 0) << "a press already held is no new click";
     handleGamepadEvent(gamepads, buttonEvent(SDL_CONTROLLER_BUTTON_A, false), input);
     EXPECT_EQ(input.leftButtonDown, 0);
+
+    InputState right;
+    handleGamepadEvent(gamepads, buttonEvent(SDL_CONTROLLER_BUTTON_X, true), right);
+    EXPECT_EQ(right.rightButtonDown, 1);
+    EXPECT_EQ(right.rightButtonClicked, 1);
+    EXPECT_EQ(right.leftButtonClicked, 0);
+    handleGamepadEvent(gamepads, buttonEvent(SDL_CONTROLLER_BUTTON_X, false), right);
+    EXPECT_EQ(right.rightButtonDown, 0);
 
     for (const auto& [button, key] : {std::pair{SDL_CONTROLLER_BUTTON_B, VkEscape},
                                       std::pair{SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, VkSpace}}) {
@@ -144,12 +152,13 @@ TEST(GamepadButtons, AClicksBIsEscapeTheRightShoulderIsSpaceAndTheRestDoNothing)
     }
 
     InputState untouched;
-    for (int button : {SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+    for (int button : {SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
                        SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_BACK}) {
         handleGamepadEvent(gamepads, buttonEvent(button, true), untouched);
     }
     handleGamepadEvent(gamepads, buttonEvent(SDL_CONTROLLER_BUTTON_A, true, 99), untouched); // a pad never opened
     EXPECT_EQ(untouched.leftButtonDown, 0);
+    EXPECT_EQ(untouched.rightButtonDown, 0);
     EXPECT_EQ(untouched.keyPresses, (std::array<uint8_t, 256>{}));
     EXPECT_EQ(untouched.typedCount, 0);
 }
@@ -160,10 +169,12 @@ TEST(GamepadButtons, APadPulledOutLetsGoOfWhatItHeld)
     InputState input;
     handleGamepadEvent(gamepads, buttonEvent(SDL_CONTROLLER_BUTTON_A, true), input);
     handleGamepadEvent(gamepads, buttonEvent(SDL_CONTROLLER_BUTTON_B, true), input);
+    handleGamepadEvent(gamepads, buttonEvent(SDL_CONTROLLER_BUTTON_X, true), input);
     handleGamepadEvent(gamepads, axisEvent(SDL_CONTROLLER_AXIS_LEFTX, 32767), input);
     handleGamepadEvent(gamepads, removedEvent(), input);
     EXPECT_TRUE(gamepads.pads.empty());
     EXPECT_EQ(input.leftButtonDown, 0);
+    EXPECT_EQ(input.rightButtonDown, 0);
     EXPECT_EQ(input.keys[VkEscape], 0);
     addPadMotion(gamepads, input, 100.0);
     EXPECT_EQ(input.mouseDeltaX, 0) << "its stick no longer moves the cursor";
