@@ -3,8 +3,7 @@
 // clears his legs, his elbows stay out of his body, his arms out of his head and his
 // hands out of each other. The body's shapes below are the character's own sizes,
 // measured in each joint's rest frame, so they move exactly as the skin does.
-#include "models/ms3d_model.h"
-#include "models/timer.h"
+#include "tests/assetgen/played_model.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kData = fs::path(KEGRUSH_GAME_DIR) / "data";
 
 // The skeleton's joints, in the files' order.
 enum {
@@ -59,30 +57,6 @@ double segmentGap(P a, P b, P c, P d, double& s, double& t)
         s = along(c + (d - c) * t, a, b);
     }
     return length((a + (b - a) * s) - (c + (d - c) * t));
-}
-
-struct Played {
-    Ms3dModel model;
-    GameClock clock;
-    std::string name;
-};
-
-std::unique_ptr<Played> load(const std::string& name)
-{
-    auto played = std::make_unique<Played>();
-    played->name = name;
-    EXPECT_TRUE(played->model.load((kData / name).string(), reportToStandardError)) << name;
-    played->model.setTimer(std::make_unique<GameTimeTimer>(played->clock));
-    return played;
-}
-
-void poseAtMs(Played& p, int64_t ms)
-{
-    p.clock.nowMs = 0;
-    p.model.restartAnimation();
-    p.model.animating = true;
-    p.clock.nowMs = ms;
-    p.model.advanceAnimation();
 }
 
 // A point given in the rest model frame, carried by one joint.
@@ -243,7 +217,7 @@ TEST(BowlerPoses, HoldTogetherInEveryAnimation)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        auto p = load(c.file);
+        auto p = loadPlayed(c.file);
         Model& m = p->model;
         ASSERT_EQ(m.joints.size(), 17u);
         const double fps = m.animationFps;
@@ -278,12 +252,12 @@ TEST(BowlerPoses, HoldTogetherInEveryAnimation)
 TEST(BowlerPoses, TheHeldBallIsTheBallOfTheReturn)
 {
     Ms3dModel rack;
-    ASSERT_TRUE(rack.load((kData / "Ball.ms3d").string(), reportToStandardError));
+    ASSERT_TRUE(rack.load((kGeneratedData / "Ball.ms3d").string(), reportToStandardError));
     ASSERT_EQ(rack.meshes.size(), 1u);
     const Material& rackFinish = rack.materials[static_cast<size_t>(rack.meshes[0].materialIndex)];
     for (const char* file : {"Bowler_with_ball.ms3d", "Bowler_gettingball.ms3d"}) {
         SCOPED_TRACE(file);
-        auto p = load(file);
+        auto p = loadPlayed(file);
         size_t ballTriangles = 0;
         for (const Mesh& mesh : p->model.meshes) {
             const Material& m = p->model.materials[static_cast<size_t>(mesh.materialIndex)];

@@ -1,8 +1,7 @@
 // The six bowler models the build generated, played with the game's own animation
 // code: their lengths hold the frames the game times its events by, and the held ball
 // is where the game shows it at the pick-up and takes it over at the release.
-#include "models/ms3d_model.h"
-#include "models/timer.h"
+#include "tests/assetgen/played_model.h"
 
 #include <gtest/gtest.h>
 
@@ -14,34 +13,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kData = fs::path(KEGRUSH_GAME_DIR) / "data";
 
 struct Point {
     double x = 0, y = 0, z = 0;
 };
 double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z); }
 
-struct Played {
-    Ms3dModel model;
-    GameClock clock;
-};
-
-std::unique_ptr<Played> load(const std::string& name)
-{
-    auto played = std::make_unique<Played>();
-    EXPECT_TRUE(played->model.load((kData / name).string(), reportToStandardError)) << name;
-    played->model.setTimer(std::make_unique<GameTimeTimer>(played->clock));
-    return played;
-}
-
 // Poses the model at the start of `frame` the way a running animation is drawn.
-void poseAt(Played& p, int frame)
+void poseAt(PlayedModel& p, int frame)
 {
-    p.clock.nowMs = 0;
-    p.model.restartAnimation();
-    p.model.animating = true;
-    p.clock.nowMs = static_cast<int64_t>(std::ceil(frame * 1000.0 / p.model.animationFps));
-    p.model.advanceAnimation();
+    poseAtMs(p, static_cast<int64_t>(std::ceil(frame * 1000.0 / p.model.animationFps)));
 }
 
 // Where the game draws a model point: turned 180° about y at (bowlerX, 0, bowlerZ).
@@ -79,7 +60,7 @@ TEST(Bowler, AnimationsHoldTheFramesTheGameTimesItsEventsBy)
              Case{"Bowler_gettingball_NoBall.ms3d", 30}, Case{"Bowler_Excitement.ms3d", 20},
              Case{"Bowler_Letdown.ms3d", 10}}) {
         SCOPED_TRACE(c.file);
-        auto p = load(c.file);
+        auto p = loadPlayed(c.file);
         ASSERT_GT(p->model.totalTime, 0);
         EXPECT_GE(p->model.totalFrames, c.lastEventFrame);
         // The frame the game polls reaches the event while the animation still plays.
@@ -100,7 +81,7 @@ TEST(Bowler, AnimationsHoldTheFramesTheGameTimesItsEventsBy)
 
 TEST(Bowler, TheFetchEndsWhereItHoldsTheBallFromTheReturnAndEndsInTheStance)
 {
-    auto fetch = load("Bowler_gettingball.ms3d");
+    auto fetch = loadPlayed("Bowler_gettingball.ms3d");
     // The fetch ends exactly on its last frame: a slow sample past 30 still shows the stance.
     EXPECT_EQ(fetch->model.totalFrames, 30);
     // The ball waits at the end of the rack: 8 above the return wheel's axis
@@ -108,7 +89,7 @@ TEST(Bowler, TheFetchEndsWhereItHoldsTheBallFromTheReturnAndEndsInTheStance)
     poseAt(*fetch, 10);
     EXPECT_LT(distance(heldBall(fetch->model, 18, 929), {34.6, 18.75, 934.5}), 1.0);
 
-    auto stance = load("Bowler_with_ball.ms3d");
+    auto stance = loadPlayed("Bowler_with_ball.ms3d");
     poseAt(*fetch, 30);
     poseAt(*stance, 0);
     ASSERT_EQ(fetch->model.vertices.size(), stance->model.vertices.size());
@@ -128,13 +109,13 @@ TEST(Bowler, TheHandLetsGoOfTheBallWhereTheGameTakesItOver)
     // At the release the game's ball is 10 to the bowler's right, at his z, held 17.75
     // above its rolling height of 4; wherever he stands.
     for (auto [x, z] : {std::pair{0.0, 929.0}, std::pair{-11.0, 804.0}}) {
-        auto p = load("Bowler_with_ball.ms3d");
+        auto p = loadPlayed("Bowler_with_ball.ms3d");
         poseAt(*p, 44);
         EXPECT_LT(distance(heldBall(p->model, x, z), {x + 10, 21.75, z}), 1.0);
     }
     // Before that the ball stays in the hand: never further from the wrist than its
     // radius and the palm.
-    auto p = load("Bowler_with_ball.ms3d");
+    auto p = loadPlayed("Bowler_with_ball.ms3d");
     for (int frame = 0; frame <= 44; frame += 4) {
         poseAt(*p, frame);
         const Vec3f wrist = p->model.joints[10].final.translation();
