@@ -3,6 +3,7 @@
 // to 4. With --shots FOLDER it writes a picture of every screen instead (PPM), at the
 // screens' own house size or the one --house N gives.
 #include "game/frame_view.h"
+#include "bench/scene_canvas.h"
 #include "headless/frame_scenes.h"
 #include "models/gl_canvas.h"
 #include "render/asset_textures.h"
@@ -72,13 +73,7 @@ int main(int argc, char** argv)
     }
     FrameScenes scenes(folder);
     GlCanvas canvas(kWidth, kHeight, "render_bench");
-    if (!canvas.ok()) {
-        std::fprintf(stderr, "no OpenGL window: %s\n", canvas.error().c_str());
-        return 1;
-    }
-    initRenderState();
-    resizeViewport(kWidth, kHeight);
-    loadAllTextures(scenes.assets(), scenes.folder());
+    if (!prepareSceneCanvas(canvas, scenes, kWidth, kHeight)) return 1;
 
     if (!shots.empty()) {
         for (NamedView& screen : scenes.everyScreen()) {

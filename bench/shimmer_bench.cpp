@@ -15,6 +15,7 @@
 // each step and their difference.
 #include "game/assets.h"
 #include "game/frame_view.h"
+#include "bench/scene_canvas.h"
 #include "headless/frame_scenes.h"
 #include "models/gl_canvas.h"
 #include "render/asset_textures.h"
@@ -199,13 +200,7 @@ int main(int argc, char** argv)
     }
     FrameScenes scenes(folder);
     GlCanvas canvas(kWidth, kHeight, "shimmer_bench");
-    if (!canvas.ok()) {
-        std::fprintf(stderr, "no OpenGL window: %s\n", canvas.error().c_str());
-        return 1;
-    }
-    initRenderState();
-    resizeViewport(kWidth, kHeight);
-    loadAllTextures(scenes.assets(), scenes.folder());
+    if (!prepareSceneCanvas(canvas, scenes, kWidth, kHeight)) return 1;
     if (withoutCopies) drawWithoutCopies(scenes.assets());
     Drawer drawer(scenes, canvas);
 
