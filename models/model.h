@@ -13,6 +13,8 @@
 #include "models/texture.h"
 #include "models/timer.h"
 
+struct ClipVolume; // what one draw can reach (model_gl.cpp)
+
 // One loaded 3D object: geometry from an MS3D file, materials with their textures, a
 // skeleton with one keyframed animation, and the clock that animation runs on.
 //
@@ -180,10 +182,10 @@ protected:
 private:
     // One GL_TRIANGLES batch of one mesh, skinned on the CPU; draw calls it with the
     // animation lock held.
-    void drawMesh(int index) const;
+    // `volume`, taken once a draw, lets a jointless mesh wholly outside it be skipped.
+    void drawMesh(int index, const ClipVolume& volume) const;
     void emitMesh(int index) const;
     std::vector<std::array<Vec3f, 2>> meshBounds() const;
-    bool whollyOutOfView(const std::array<Vec3f, 2>& box) const;
     // A model without joints never changes shape: each mesh is kept in a display list
     // after its first draw, and the lists are made again when the geometry is replaced.
     struct MeshLists {

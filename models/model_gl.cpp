@@ -190,10 +190,92 @@ void setFrontMaterialBlack()
 }
 } // namespace
 
+// The sides of what one draw can reach, each a plane through the eye in clip space
+// (x = a w) under the draw's matrices: the view's, or with the scissor test on (the kept
+// scene's redraw round the wheels) its rectangle's, a pixel wider on each side so
+// rounding never loses a triangle at its edge. Taken once a draw: no mesh changes them.
+struct ClipVolume {
+    std::array<float, 16> toClip{}; // projection times modelview
+    std::array<float, 6> sides{-1, 1, -1, 1, -1, 1};
+    bool culls = false; // never while a list is compiled or a picking pass runs
+};
+
+namespace {
+std::array<float, 6> drawnSides()
+{
+    std::array<float, 6> sides{-1, 1, -1, 1, -1, 1};
+    if (!glIsEnabled(GL_SCISSOR_TEST)) return sides;
+    GLint viewport[4] = {}, scissor[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetIntegerv(GL_SCISSOR_BOX, scissor);
+    if (viewport[2] <= 0 || viewport[3] <= 0) return sides;
+    auto ndc = [](GLint pixel, GLint origin, GLint size) {
+        return std::clamp(2.0f * static_cast<float>(pixel - origin) / static_cast<float>(size) - 1.0f, -1.0f, 1.0f);
+    };
+    sides[0] = ndc(scissor[0] - 1, viewport[0], viewport[2]);
+    sides[1] = ndc(scissor[0] + scissor[2] + 1, viewport[0], viewport[2]);
+    sides[2] = ndc(scissor[1] - 1, viewport[1], viewport[3]);
+    sides[3] = ndc(scissor[1] + scissor[3] + 1, viewport[1], viewport[3]);
+    return sides;
+}
+
+ClipVolume currentClipVolume()
+{
+    ClipVolume volume;
+    GLint mode = 0, list = 0;
+    glGetIntegerv(GL_RENDER_MODE, &mode);
+    glGetIntegerv(GL_LIST_INDEX, &list);
+    if (mode != GL_RENDER || list != 0) return volume;
+    std::array<float, 16> p{}, mv{};
+    glGetFloatv(GL_PROJECTION_MATRIX, p.data());
+    glGetFloatv(GL_MODELVIEW_MATRIX, mv.data());
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) {
+            float sum = 0;
+            for (int k = 0; k < 4; ++k) sum += p[k * 4 + r] * mv[c * 4 + k];
+            volume.toClip[c * 4 + r] = sum;
+        }
+    volume.sides = drawnSides();
+    volume.culls = true;
+    return volume;
+}
+
+// Clip coordinates of a point under the volume's matrices.
+std::array<float, 4> toClip(const std::array<float, 16>& m, float x, float y, float z)
+{
+    std::array<float, 4> c{};
+    for (int r = 0; r < 4; ++r) c[r] = m[r] * x + m[4 + r] * y + m[8 + r] * z + m[12 + r];
+    return c;
+}
+
+// A house of lanes draws most of its neighbours' pieces off the screen, and the kept
+// scene's redraw all of them outside its strip; one whose box lies wholly beyond one
+// side would only cost its vertices. A box with every corner beyond a side holds no
+// visible point. An empty mesh's box (low above high) is never out.
+bool wholeBoxBeyondOneSide(const ClipVolume& volume, const std::array<Vec3f, 2>& box)
+{
+    if (!volume.culls || box[0][0] > box[1][0]) return false;
+    // For each of the six sides, whether every corner so far lies beyond it.
+    std::array<bool, 6> beyond{true, true, true, true, true, true};
+    for (int corner = 0; corner < 8; ++corner) {
+        const std::array<float, 4> v =
+            toClip(volume.toClip, box[corner & 1][0], box[(corner >> 1) & 1][1], box[(corner >> 2) & 1][2]);
+        for (int axis = 0; axis < 3; ++axis) {
+            beyond[axis * 2] = beyond[axis * 2] && v[axis] < volume.sides[axis * 2] * v[3];
+            beyond[axis * 2 + 1] = beyond[axis * 2 + 1] && v[axis] > volume.sides[axis * 2 + 1] * v[3];
+        }
+    }
+    for (bool side : beyond)
+        if (side) return true;
+    return false;
+}
+} // namespace
+
 void Model::draw(DrawMode mode)
 {
     std::lock_guard guard(animationLock_);
     if (animating) advanceLocked();
+    const ClipVolume volume = joints.empty() ? currentClipVolume() : ClipVolume{};
     const bool textured = glIsEnabled(GL_TEXTURE_2D) == GL_TRUE;
     if (mode == DrawMode::Black) glDisable(GL_TEXTURE_2D);
     if (mode == DrawMode::Additive) {
@@ -205,10 +287,10 @@ void Model::draw(DrawMode mode)
         const int32_t materialIndex = meshes[i].materialIndex;
         if (mode == DrawMode::Black) {
             setFrontMaterialBlack();
-            drawMesh(index);
+            drawMesh(index, volume);
         } else if (materialIndex < 0 || static_cast<size_t>(materialIndex) >= materials.size()) {
             glDisable(GL_TEXTURE_2D);
-            drawMesh(index);
+            drawMesh(index, volume);
         } else {
             const Material& material = materials[materialIndex];
             setFrontMaterial(material);
@@ -220,7 +302,7 @@ void Model::draw(DrawMode mode)
                 glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
                 glEnable(GL_BLEND);
                 glBindTexture(GL_TEXTURE_2D, material.coverTexture);
-                drawMesh(index);
+                drawMesh(index, volume);
                 glBlendFunc(GL_ONE, GL_ONE);
                 if (picturesKept) glBindTexture(GL_TEXTURE_2D, material.texture);
                 glDisable(GL_BLEND);
@@ -232,19 +314,19 @@ void Model::draw(DrawMode mode)
                 glBlendFunc(GL_DST_COLOR, GL_ZERO);
                 glEnable(GL_BLEND);
                 glBindTexture(GL_TEXTURE_2D, material.alphaTexture);
-                drawMesh(index);
+                drawMesh(index, volume);
                 glBlendFunc(GL_ONE, GL_ONE);
                 glBindTexture(GL_TEXTURE_2D, material.texture);
-                drawMesh(index);
+                drawMesh(index, volume);
                 glDisable(GL_BLEND);
                 glEnable(GL_DEPTH_TEST);
             } else if (material.texture != 0) {
                 glBindTexture(GL_TEXTURE_2D, material.texture);
                 glEnable(GL_TEXTURE_2D);
-                drawMesh(index);
+                drawMesh(index, volume);
             } else {
                 glDisable(GL_TEXTURE_2D);
-                drawMesh(index);
+                drawMesh(index, volume);
             }
         }
     }
@@ -255,78 +337,6 @@ void Model::draw(DrawMode mode)
         glDisable(GL_TEXTURE_2D);
     }
 }
-
-namespace {
-// Clip coordinates of a point under the current projection and modelview.
-std::array<float, 4> toClip(const std::array<float, 16>& m, float x, float y, float z)
-{
-    std::array<float, 4> c{};
-    for (int r = 0; r < 4; ++r) c[r] = m[r] * x + m[4 + r] * y + m[8 + r] * z + m[12 + r];
-    return c;
-}
-
-// Where the picture may still change, in normalized device coordinates: the view, or
-// with the scissor test on (the kept scene's redraw round the wheels) its rectangle,
-// a pixel wider on each side so rounding never loses a triangle at its edge.
-struct DrawnArea {
-    float left = -1, right = 1, bottom = -1, top = 1;
-};
-
-DrawnArea drawnArea()
-{
-    DrawnArea area;
-    if (!glIsEnabled(GL_SCISSOR_TEST)) return area;
-    GLint viewport[4] = {}, scissor[4] = {};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    glGetIntegerv(GL_SCISSOR_BOX, scissor);
-    if (viewport[2] <= 0 || viewport[3] <= 0) return area;
-    auto ndc = [](float pixel, GLint origin, GLint size) {
-        return std::clamp(2.0f * (pixel - static_cast<float>(origin)) / static_cast<float>(size) - 1.0f, -1.0f, 1.0f);
-    };
-    area.left = ndc(static_cast<float>(scissor[0] - 1), viewport[0], viewport[2]);
-    area.right = ndc(static_cast<float>(scissor[0] + scissor[2] + 1), viewport[0], viewport[2]);
-    area.bottom = ndc(static_cast<float>(scissor[1] - 1), viewport[1], viewport[3]);
-    area.top = ndc(static_cast<float>(scissor[1] + scissor[3] + 1), viewport[1], viewport[3]);
-    return area;
-}
-
-// A house of lanes draws most of its neighbours' pieces off the screen, and the kept
-// scene's redraw all of them outside its strip; one whose box lies wholly beyond one
-// side of what is drawn would only cost its vertices. Each side is a plane through the
-// eye in clip space (x = a w), so a box with every corner beyond it holds no visible
-// point. Only while rendering straight to the screen: a list being compiled or a
-// picking pass must keep all.
-bool wholeBoxBeyondOneSide(const std::array<Vec3f, 2>& box)
-{
-    GLint mode = 0, list = 0;
-    glGetIntegerv(GL_RENDER_MODE, &mode);
-    glGetIntegerv(GL_LIST_INDEX, &list);
-    if (mode != GL_RENDER || list != 0) return false;
-    std::array<float, 16> p{}, mv{}, m{};
-    glGetFloatv(GL_PROJECTION_MATRIX, p.data());
-    glGetFloatv(GL_MODELVIEW_MATRIX, mv.data());
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r) {
-            float sum = 0;
-            for (int k = 0; k < 4; ++k) sum += p[k * 4 + r] * mv[c * 4 + k];
-            m[c * 4 + r] = sum;
-        }
-    const DrawnArea area = drawnArea();
-    const std::array<float, 6> sides{area.left, area.right, area.bottom, area.top, -1, 1};
-    // For each of the six sides, whether every corner so far lies beyond it.
-    std::array<bool, 6> beyond{true, true, true, true, true, true};
-    for (int corner = 0; corner < 8; ++corner) {
-        const std::array<float, 4> v = toClip(m, box[corner & 1][0], box[(corner >> 1) & 1][1], box[(corner >> 2) & 1][2]);
-        for (int axis = 0; axis < 3; ++axis) {
-            beyond[axis * 2] = beyond[axis * 2] && v[axis] < sides[axis * 2] * v[3];
-            beyond[axis * 2 + 1] = beyond[axis * 2 + 1] && v[axis] > sides[axis * 2 + 1] * v[3];
-        }
-    }
-    for (bool side : beyond)
-        if (side) return true;
-    return false;
-}
-} // namespace
 
 std::vector<std::array<Vec3f, 2>> Model::meshBounds() const
 {
@@ -348,13 +358,7 @@ std::vector<std::array<Vec3f, 2>> Model::meshBounds() const
     return bounds;
 }
 
-bool Model::whollyOutOfView(const std::array<Vec3f, 2>& box) const
-{
-    if (box[0][0] > box[1][0]) return false;
-    return wholeBoxBeyondOneSide(box);
-}
-
-void Model::drawMesh(int index) const
+void Model::drawMesh(int index, const ClipVolume& volume) const
 {
     if (!joints.empty()) {
         emitMesh(index);
@@ -368,7 +372,7 @@ void Model::drawMesh(int index) const
         }
         lists = {std::vector<uint32_t>(meshes.size(), 0), meshBounds(), vertices.data(), vertices.size(), triangles.size()};
     }
-    if (whollyOutOfView(lists.bounds[static_cast<size_t>(index)])) return;
+    if (wholeBoxBeyondOneSide(volume, lists.bounds[static_cast<size_t>(index)])) return;
     uint32_t& name = lists.names[static_cast<size_t>(index)];
     if (name != 0) {
         glCallList(name);
