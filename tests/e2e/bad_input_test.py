@@ -23,11 +23,6 @@ DISK_AUDIO = gamekit.DISK_AUDIO
 NOBODY = 65534
 
 
-def read_text(path):
-    with open(path, "rb") as f:
-        return f.read().decode(errors="replace")
-
-
 def as_nobody():
     os.setgroups([])
     os.setgid(NOBODY)
@@ -279,15 +274,15 @@ class BadInput(unittest.TestCase):
                 for name, data in bad.items():
                     self.write("Tunes/Bad/%s.%s" % (name, ext), data)
                 playkit.write_menu_stand_ins(self.folder)
-                log = self.folder.file("game.log")
-                self.game = gamekit.start_game(self.folder, DISK_AUDIO, stderr_path=log)
+                self.game = gamekit.start_game(self.folder, DISK_AUDIO, stderr_path=self.folder.file("game.log"))
+                printed = lambda: self.folder.read("game.log").decode(errors="replace")
                 window = gamekit.find_window("Kegrush")
                 self.assertIsNotNone(window, "no game window appeared")
                 self.assertTrue(gamekit.wait_drawn())
                 playkit.start_a_game(game=self.game)
                 # The game opens its tunes as it begins, after the fade: on a busy
                 # machine that takes longer than any fixed wait.
-                reported = lambda: sum("\\Bad\\" in line for line in read_text(log).splitlines()) >= len(bad)
+                reported = lambda: sum("\\Bad\\" in line for line in printed().splitlines()) >= len(bad)
                 playkit.wait_until(reported, 60, poll=0.25)
                 for _ in range(6):
                     playkit.tap("space")
@@ -295,7 +290,7 @@ class BadInput(unittest.TestCase):
                 playkit.key("Escape")
                 time.sleep(2)
                 code, _, _ = gamekit.close_and_wait(window, self.game, timeout=30)
-                err = read_text(log)
+                err = printed()
                 self.assertEqual(code, 0, err)
                 silent = [line for line in err.splitlines() if "stays silent" in line]
                 self.assertEqual(sorted(name for name in bad if any("\\Bad\\%s." % name in line for line in silent)),
