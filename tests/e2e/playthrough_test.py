@@ -16,7 +16,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from gamekit import GameFolder, close_and_wait, default_high_scores, find_window, screenshot, wait_drawn
+from gamekit import GameFolder, close_and_wait, default_high_scores, find_window, screenshot, wait_drawn, window_geometry
 import scenekit as sk
 from render_menus_test import Player, main_button
 from render_delivery_test import HINT_AT
@@ -85,25 +85,16 @@ def audio_level(path, seconds):
     return max((abs(s) for s in samples), default=0)
 
 
-def sized_window(window):
-    """(width, height) of a window, or None once it has gone."""
-    geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], capture_output=True, text=True).stdout
-    values = dict(line.split("=", 1) for line in geometry.split() if "=" in line)
-    if "WIDTH" not in values:
-        return None
-    return int(values["WIDTH"]), int(values["HEIGHT"])
-
-
 def settled_dialog():
     """The settings dialog's window and size once it is shown at its real size and still
     there a moment later: the toolkit may map a stand-in window before the dialog's own."""
     ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^VXLConfig$"],
                          capture_output=True, text=True).stdout.split()
     for window in reversed(ids):
-        size = sized_window(window)
-        if size and size[0] > 1:
+        size = window_geometry(window)[2:]  # (None, None) once it has gone
+        if size[0] is not None and size[0] > 1:
             time.sleep(1.0)
-            if sized_window(window) == size:
+            if window_geometry(window)[2:] == size:
                 return window, size
     return None
 
