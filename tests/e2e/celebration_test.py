@@ -16,10 +16,9 @@ import time
 sys.path.insert(0, os.path.dirname(__file__))
 from gamekit import GameFolderTest, display_settings, find_window, screenshot, start_game, wait_drawn
 import scenekit as sk
-from playkit import click, key, tap, throw_from_ready
+from playkit import click, hud, key, tap, throw_from_ready, write_hint_stand_ins
 from practice_test import differing
 from playthrough_test import HINT_BOX
-from render_delivery_test import hud
 from render_menus_test import Player, main_button
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -74,6 +73,7 @@ class StrikeCelebration(GameFolderTest):
 
     def test_a_strike_springs_its_panel_in_and_takes_it_away(self):
         self.folder.write("VXL.cfg", display_settings(sound=0, resolution=2, depth=1, refresh=7))
+        write_hint_stand_ins(self.folder)  # the screen tells the phases of the throw
         shutil.copy(os.path.join(HERE, "strike.saveshot"), self.folder.file("saveshot.000"))
         self.game = start_game(self.folder)
         self.assertTrue(find_window("Kegrush", timeout=30), "no game window")

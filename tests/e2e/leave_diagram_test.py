@@ -14,8 +14,8 @@ sys.path.insert(0, os.path.dirname(__file__))
 import gamekit  # noqa: E402
 from gamekit import GameFolder, close_and_wait, start_game
 import scenekit as sk
-from playkit import click, move_relative
-from render_delivery_test import HINT_AT, HINTS, Run, enter_the_lane, hud, lit_lights, mark_value, prepare
+from playkit import HINT_AT, HINTS, hud, throw_from_ready
+from render_delivery_test import Run, enter_the_lane, lit_lights, mark_value, prepare
 
 # The diagram as render/hud.cpp places it: four spots of 3 across, its right edge at
 # 48.5 right of the camera, its top at 61 (HUD units); render/pin_diagram.cpp spaces the
@@ -60,16 +60,8 @@ def diagram_shown(picture):
 
 
 def throw_off_the_pocket():
-    """The fetch, the ball moved well left of the middle, the three meters, the
-    release: a ball that leaves pins far more often than it strikes."""
-    click()
-    time.sleep(2.5)
-    move_relative(-OFF_POCKET_PIXELS, 0)
-    time.sleep(0.8)
-    for pause in (0.5, 0.45, 0.3):
-        click()
-        time.sleep(pause)
-    click()
+    """The ball moved well left of the middle: it leaves pins far more often than it strikes."""
+    throw_from_ready(sidestep=-OFF_POCKET_PIXELS)
 
 
 def ready_after(start_timeout=45):
@@ -94,8 +86,7 @@ def main():
     try:
         prepare(folder)
         game = start_game(folder)
-        window = enter_the_lane()
-        time.sleep(4.5)
+        window = enter_the_lane(game)
         run.check(not diagram_shown(run.shot("leave-before-first-ball")), "a diagram before anything was bowled")
 
         throw_off_the_pocket()

@@ -1,9 +1,11 @@
 """Driving the real game through a delivery with xdotool: the menu cursor and the
 ball follow relative mouse motion, 0.05 screen units a pixel on the title screen.
-The menus are told from screenshots: their buttons are stand-in squares of one
-colour each (write_menu_stand_ins), so the tests wait for a menu at rest out of any
-fade instead of sleeping, and tap a key again when the screen shows the game never
-saw it."""
+The menus and the phases of a delivery are told from screenshots: the menu buttons
+and the mouse instructions are stand-ins of one colour each (write_menu_stand_ins,
+write_hint_stand_ins), so the tests wait for what the screen shows instead of
+sleeping, and click or tap again when the screen shows the game never saw it. A
+busy machine can hold a phase back by seconds; a fixed wait then clicks into the
+wrong one."""
 import os
 import subprocess
 import time
@@ -12,9 +14,65 @@ import scenekit as sk
 from render_menus_test import BUTTON_PICTURES, main_button
 
 CURSOR_PER_PIXEL = 0.05
+# The mouse instructions: 1 fetch, 2 positioning, 3 aim, 4 power, 5 spin.
+HINTS = {n: (40 * n, 200, 255 - 40 * n) for n in range(1, 6)}
 TITLE_CURSOR = (10.0, -8.0)       # where the title screen puts the cursor
 MAIN_PLAY = (-1.5, 1.2)            # the middle of the main menu's Play button
 BALL_PAGE_PLAY = (2.6, -7.6)       # the middle of the ball page's Play button
+
+
+def hud(point):
+    """A point of the HUD, which stands in the camera's look-at space: its place on the
+    screen does not depend on where the camera is."""
+    return sk.project(sk.hud_view(0), point)
+
+
+HINT_AT = hud((32.5 + 4.875, -8.5, 0))  # the instruction's top part: the rest is below the screen
+
+
+def write_hint_stand_ins(folder):
+    for n, rgb in HINTS.items():
+        folder.write("data/MouseGraphic_Inst%d.bmp" % n, sk.solid_bmp(rgb))
+
+
+def hint_shown(picture=None):
+    """The instruction on the screen (1 to 5), or None: the lane is not waiting for a click."""
+    got = (picture or sk.grab_screen()).at(*HINT_AT)
+    for n, rgb in HINTS.items():
+        if sk.close(got, rgb, 8):
+            return n
+    return None
+
+
+def wait_hint(wanted, timeout, what, speed=1.0):
+    """Waits until the screen shows one of the instructions in `wanted` (None for
+    none) and returns it; fails with the instructions seen meanwhile."""
+    end = time.monotonic() + timeout * speed
+    seen = []
+    while True:
+        n = hint_shown()
+        if n in wanted:
+            return n
+        if not seen or seen[-1] != n:
+            seen.append(n)
+        if time.monotonic() > end:
+            raise AssertionError("%s: instruction %s never shown (saw %s)" % (what, sorted(wanted, key=str), seen))
+        time.sleep(0.1)
+
+
+def click_to_hint(wanted, what, timeout=10, speed=1.0):
+    """A click, then a wait for the instruction it leads to. A click the game never saw
+    leaves the instruction as it was for the whole wait: it is clicked again, as a
+    player would."""
+    before = hint_shown()
+    for _ in range(3):
+        click()
+        try:
+            return wait_hint(wanted, timeout, what, speed)
+        except AssertionError:
+            if hint_shown() != before:
+                raise
+    raise AssertionError("%s: three clicks, and the instruction stayed %s" % (what, before))
 
 
 def write_menu_stand_ins(folder):
@@ -111,17 +169,18 @@ def wait_until(condition, timeout, poll=0.05):
     return False
 
 
-def throw_from_ready():
-    """From the ready lane: the fetch, the positioning, the aim, power and spin meters;
-    returns at the release click."""
-    click()  # the fetch
-    time.sleep(2.5)
-    move_relative(-10, 0)
+def throw_from_ready(sidestep=-10, speed=1.0):
+    """From the ready lane (the hint stand-ins in the game's folder): the fetch, a
+    sidestep of `sidestep` pixels, the aim, power and spin meters, each clicked once
+    its phase shows and stopped after a pause; returns once the release is taken."""
+    wait_hint({1}, 30, "the ready lane", speed)
+    click_to_hint({2}, "the fetch", 30, speed)
+    move_relative(sidestep, 0)
     time.sleep(0.8)
-    for pause in (0.5, 0.45, 0.3):
-        click()
+    for phase, pause in ((3, 0.45), (4, 0.4), (5, 0.25)):
+        click_to_hint({phase}, "meter %d" % phase, 10, speed)
         time.sleep(pause)
-    click()  # the release
+    click_to_hint({None}, "the release", 10, speed)
 
 
 def start_a_game(speed=1.0, game=None):
@@ -135,15 +194,6 @@ def start_a_game(speed=1.0, game=None):
     move_cursor(cursor, BALL_PAGE_PLAY)
     time.sleep(0.2)
     click()
-
-
-def bowl(speed=1.0):
-    """The fetch click, then the aim, power and spin meters stopped one after another."""
-    click()
-    time.sleep(3.0 * speed)  # the fetch animation
-    for _ in range(3):
-        click()
-        time.sleep(0.7 * speed)
 
 
 def wait_for_file(path, size, timeout):

@@ -2,7 +2,8 @@
 a fresh folder without any user file, so the game opens the settings dialog; OK
 writes VXL.cfg (sound on) and the title fades in with its music (captured through
 SDL's disk driver and checked for sound); Play, Play on the ball page, then ten
-frames bowled with relative mouse moves and clicks until the game-over panels show;
+frames bowled with relative mouse moves and clicks until the game-over panels show
+(the mouse instructions are one-colour stand-ins, so each click waits for its phase);
 a click brings the high-score page with the new sheet in gold; Escape and Quit end
 the program, which has written highscor.dat with the new game at its rank and
 user.cfg. KEGRUSH_SHOTS keeps the screenshots of the key moments."""
@@ -17,9 +18,10 @@ import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from gamekit import GameFolder, close_and_wait, default_high_scores, find_window, screenshot, wait_drawn, window_geometry
+import playkit
 import scenekit as sk
 from render_menus_test import Player, main_button
-from render_delivery_test import HINT_AT
+from playkit import HINT_AT
 
 GAME_DIR = os.environ["KEGRUSH_GAME_DIR"]
 DIALOG_UNITS = 201  # the dialog is 201 x 201 dialog units
@@ -110,21 +112,6 @@ def click():
     subprocess.run(["xdotool", "click", "1"], check=True)
 
 
-def bowl_one():
-    """The fetch, a step to the left, then the aim, power and spin meters stopped."""
-    click()
-    time.sleep(2.5)  # the fetch animation
-    subprocess.run(["xdotool", "mousemove_relative", "--", "-10", "0"], check=True)
-    time.sleep(0.8)
-    click()  # aiming
-    time.sleep(0.5)
-    click()  # power
-    time.sleep(0.45)
-    click()  # spin
-    time.sleep(0.3)
-    click()  # release
-
-
 def play_game(shots):
     """Bowls until the lane no longer comes back ready: the game-over panels. Returns the
     number of deliveries."""
@@ -135,7 +122,7 @@ def play_game(shots):
         check(deliveries < MAX_DELIVERIES, "%d deliveries and no game over" % deliveries)
         if deliveries == 0:
             shots.take("03-ready")
-        bowl_one()
+        playkit.throw_from_ready()
         deliveries += 1
         if deliveries == 1:
             time.sleep(1.2)
@@ -184,6 +171,7 @@ def exit_code(process, timeout):
 def main():
     folder = GameFolder(GAME_DIR, with_config=True)
     shutil.copytree(os.path.join(GAME_DIR, "Tunes"), folder.file("Tunes"))
+    playkit.write_hint_stand_ins(folder)  # the screen tells the phases of a throw
     keep = os.environ.get("KEGRUSH_SHOTS")
     shots = Shots(keep or tempfile.mkdtemp(prefix="kegrush-playthrough-"))
     sound = folder.file("sound.raw")

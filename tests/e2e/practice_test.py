@@ -12,7 +12,7 @@ import time
 sys.path.insert(0, os.path.dirname(__file__))
 from gamekit import GameFolderTest, close_and_wait, display_settings, find_window, screenshot, start_game, wait_drawn
 import scenekit as sk
-from playkit import click, tap, throw_from_ready, wait_until
+from playkit import click, tap, throw_from_ready, wait_until, write_hint_stand_ins
 from playthrough_test import HINT_BOX
 from render_delivery_test import hud, ready_view
 from render_menus_test import Player, main_button
@@ -71,6 +71,7 @@ class PracticeSession(GameFolderTest):
 
     def test_two_throws_at_the_ten_pin(self):
         self.folder.write("VXL.cfg", display_settings(sound=0, resolution=2, depth=1, refresh=7))
+        write_hint_stand_ins(self.folder)  # the screen tells the phases of the throw
         self.game = start_game(self.folder)
         window = find_window("Kegrush", timeout=30)
         self.assertTrue(window, "no game window")

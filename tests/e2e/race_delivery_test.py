@@ -13,35 +13,14 @@ import time
 sys.path.insert(0, os.path.dirname(__file__))
 import gamekit  # noqa: E402
 import playkit  # noqa: E402
-import scenekit as sk  # noqa: E402
-from render_delivery_test import HINT_AT, HINTS  # noqa: E402
+from playkit import HINT_AT, HINTS  # noqa: E402
 
 GAME_DIR = os.environ["KEGRUSH_GAME_DIR"]
 SLOW = float(os.environ.get("KEGRUSH_SLOW", "1"))
 
 
-def hint_shown():
-    """The instruction on the screen: 1 fetch, 2 positioning, 3 aim, 4 power, 5 spin; None."""
-    path = os.path.join(FOLDER.path, "probe.png")
-    gamekit.screenshot(path)
-    got = gamekit.pixel(path, *HINT_AT)
-    for n, rgb in HINTS.items():
-        if sk.close(got, rgb, 8):
-            return n
-    return None
-
-
 def wait_hint(wanted, timeout, what):
-    end = time.time() + timeout * SLOW
-    seen = []
-    while time.time() < end:
-        n = hint_shown()
-        if n in wanted:
-            return n
-        if not seen or seen[-1] != n:
-            seen.append(n)
-        time.sleep(0.3)
-    raise AssertionError("%s: hint %s never shown (saw %s)" % (what, wanted, seen))
+    return playkit.wait_hint(wanted, timeout, what, SLOW)
 
 
 def exit_code(process, timeout):
@@ -53,9 +32,8 @@ def exit_code(process, timeout):
 
 
 def main():
-    global FOLDER
     art = os.path.isdir(os.path.join(GAME_DIR, "data"))
-    FOLDER = folder = gamekit.GameFolder(GAME_DIR, with_data=art)
+    folder = gamekit.GameFolder(GAME_DIR, with_data=art)
     game = None
     try:
         if not art:
@@ -64,8 +42,7 @@ def main():
             subprocess.run([os.environ["KEGRUSH_ASSETGEN"], "--out", folder.path], check=True,
                            stdout=subprocess.DEVNULL, timeout=300)
         folder.write("VXL.cfg", gamekit.display_settings(sound=1, resolution=2, depth=1, refresh=7))
-        for n, rgb in HINTS.items():
-            folder.write("data/MouseGraphic_Inst%d.bmp" % n, sk.solid_bmp(rgb))
+        playkit.write_hint_stand_ins(folder)
         playkit.write_menu_stand_ins(folder)
         log = open(folder.file("game.log"), "wb")
         game = subprocess.Popen([folder.file("kegrush")], cwd="/", stdout=log, stderr=subprocess.STDOUT,

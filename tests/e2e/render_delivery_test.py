@@ -16,12 +16,12 @@ import time
 sys.path.insert(0, os.path.dirname(__file__))
 import gamekit  # noqa: E402
 from gamekit import GameFolder, close_and_wait, display_settings, find_window, screenshot, start_game, wait_drawn
+import playkit
 import scenekit as sk
-from render_menus_test import Player, main_button
+from playkit import HINT_AT, HINTS, click_to_hint, hud, wait_hint
 
 CYAN, MAGENTA, YELLOW, GREEN = (0, 255, 255), (255, 0, 255), (255, 255, 0), (0, 255, 0)
 ORANGE, LIGHT, BOARD = (255, 128, 0), (255, 0, 0), (128, 128, 128)
-HINTS = {n: (40 * n, 200, 255 - 40 * n) for n in range(1, 6)}
 DIGITS = {n: (20 + 20 * n, 60, 240 - 20 * n) for n in range(10)}
 STRIKE, MISS = (250, 250, 250), (60, 250, 60)
 BALL = (220, 40, 40)
@@ -64,8 +64,7 @@ def prepare(folder):
         folder.write(data + "RedLight%d.ms3d" % i, light_quad(i))
         folder.write(data + "Number%d.bmp" % i, sk.solid_bmp(DIGITS[i]))
     folder.write(data + "NumberGutter.bmp", sk.solid_bmp(MISS))
-    for n, rgb in HINTS.items():
-        folder.write(data + "MouseGraphic_Inst%d.bmp" % n, sk.solid_bmp(rgb))
+    playkit.write_hint_stand_ins(folder)
     for name in ("MouseGraphic", "MouseGraphic_ButtonDown", "MouseGraphic_Arrow", "MouseGraphic_LeftArrow",
                  "MouseGraphic_RightArrow"):
         folder.write(data + name + ".bmp", sk.solid_bmp((90, 90, 90)))
@@ -73,16 +72,10 @@ def prepare(folder):
         if name.lower().startswith("ball0") and name.lower().endswith(".bmp"):
             os.remove(folder.file("data/" + name))
     folder.write(data + "ball0000.bmp", sk.solid_bmp(BALL))
+    playkit.write_menu_stand_ins(folder)
     folder.write("VXL.cfg", display_settings(sound=0, resolution=2, depth=1, refresh=7))
 
 
-def hud(point):
-    """A point of the HUD, which stands in the camera's look-at space: its place on the
-    screen does not depend on where the camera is."""
-    return sk.project(sk.hud_view(0), point)
-
-
-HINT_AT = hud((32.5 + 4.875, -8.5, 0))  # the instruction's top part: the rest is below the screen
 MARK_AT = [hud((-48.5 + 0.5 * (2.7 + 1.5 + 7 * d), 61 - 0.5 * (2.2 + 1.5), 0)) for d in range(2)]
 BOARD_AT = hud((-48.5 + 0.5 * 60, 61 - 0.5 * 10.5, 0))
 
@@ -156,21 +149,16 @@ def mark_value(picture, slot):
     return None
 
 
-def click():
-    subprocess.run(["xdotool", "click", "1"], check=True)
-
-
-def enter_the_lane():
+def enter_the_lane(game):
     """From a game just started on these stand-ins: its window once it draws, then Play
-    on the title and Play on the ball page. Returns the window."""
+    on the title and Play on the ball page, each once its menu is at rest, and the lane
+    ready for the fetch with the camera settled. Returns the window."""
     window = find_window("Kegrush")
     assert window, "no game window"
     assert wait_drawn(), "nothing was drawn"
-    time.sleep(2.5)
-    player = Player()
-    player.click_button(main_button(0))  # Play: the ball page
-    time.sleep(3.0)
-    player.click_button((1, -6))  # Play: the game
+    playkit.start_a_game(game=game)
+    wait_hint({1}, 30, "the lane ready for the first ball")
+    time.sleep(1.5)  # the score sheet slides in, the camera eases onto the ball
     return window
 
 
@@ -181,8 +169,7 @@ def main():
     try:
         prepare(folder)
         game = start_game(folder)
-        window = enter_the_lane()
-        time.sleep(4.5)
+        window = enter_the_lane(game)
 
         # Ready: the score sheet with nothing bowled, every pin's light on, the fetch hint.
         ready = run.shot("ready")
@@ -192,8 +179,7 @@ def main():
         run.check(len(lit_lights(ready)) == 10, "ready: lights %s, not all ten" % lit_lights(ready))
 
         # The fetch, then the positioning hint; the mouse slides the ball (and the camera with it).
-        click()
-        time.sleep(2.0)
+        click_to_hint({2}, "the fetch", 30)
         run.hint(run.shot("positioning"), 2, "positioning")
         for _ in range(3):
             subprocess.run(["xdotool", "mousemove_relative", "--", "-15", "0"], check=True)
@@ -201,8 +187,7 @@ def main():
         time.sleep(1.0)
 
         # Aiming: the ball at the line in the middle of the view, the target sweeping beyond it.
-        click()
-        time.sleep(0.35)
+        click_to_hint({3}, "aiming")
         aiming = run.shot("aiming")
         run.hint(aiming, 3, "aiming")
         ball_at = sk.project(throw_view(), (0, BALL_Y, LINE_Z))
@@ -213,8 +198,8 @@ def main():
         run.check(not aiming.find(MAGENTA, sides_box), "aiming: the power meter shows before its phase")
 
         # Power: the meter's frame and the growing meter along the aim, the arrow straight ahead.
-        click()
-        time.sleep(0.3)
+        click_to_hint({4}, "power")
+        time.sleep(0.2)
         power = run.shot("power")
         run.hint(power, 4, "power")
         sides = power.find(MAGENTA, sides_box)
@@ -228,7 +213,7 @@ def main():
                 run.check(off < 4, "power: the arrow head is %.1f px off the meter's line" % off)
 
         # Spin: the arrow bends by the spin meter, away from the meter's line.
-        click()
+        click_to_hint({5}, "spin")
         bends = []
         for k in range(4):
             time.sleep(0.15)
@@ -242,7 +227,7 @@ def main():
         run.check(bends and max(bends) > 5, "spin: the arrow never bent (%s)" % bends)
 
         # The throw: the run-up, the roll, the pins, the sweep cycle, the ball back.
-        click()
+        click_to_hint({None}, "the release")
         seen = {"ball rolling": False, "sweeper": False}
         back = None
         end = time.time() + 45

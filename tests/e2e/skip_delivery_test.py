@@ -12,25 +12,17 @@ import time
 sys.path.insert(0, os.path.dirname(__file__))
 import gamekit  # noqa: E402
 from gamekit import GameFolder, close_and_wait, start_game
-import scenekit as sk
+import playkit
 from playkit import click, tap, throw_from_ready, wait_until
-from render_delivery_test import HINT_AT, HINTS, Run, enter_the_lane, mark_value, prepare
+from render_delivery_test import Run, enter_the_lane, mark_value, prepare
 
 DELIVERIES = 3
 AMONG_THE_PINS = 4.5  # seconds after the release: the run-up and the roll take about 3
 LONGEST_DELIVERY = 60.0
 
 
-
-
-
-
 def hint_shown(n):
-    return sk.close(sk.grab_screen().at(*HINT_AT), HINTS[n], 8)
-
-
-
-
+    return playkit.hint_shown() == n
 
 
 def skipped_delivery(run, n):
@@ -54,9 +46,7 @@ def main():
     try:
         prepare(folder)
         game = start_game(folder)
-        window = enter_the_lane()
-        assert wait_until(lambda: hint_shown(1), 20), "the lane was never ready"
-        time.sleep(0.5)
+        window = enter_the_lane(game)
         for n in range(1, DELIVERIES + 1):
             if not skipped_delivery(run, n):
                 break

@@ -14,7 +14,6 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-import gamekit  # noqa: E402
 from gamekit import GameFolderTest, display_settings, find_window, screenshot, start_game, wait_drawn  # noqa: E402
 from render_menus_test import Player, main_button  # noqa: E402
 import scenekit as sk  # noqa: E402

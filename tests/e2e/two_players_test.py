@@ -18,7 +18,7 @@ from gamekit import GameFolder, close_and_wait, display_settings, find_window, s
 import scenekit as sk
 from render_menus_test import Player, main_button
 from playthrough_test import HINT_BOX, Failure, check
-from playkit import click, throw_from_ready
+from playkit import click, throw_from_ready, write_hint_stand_ins
 from stats_page_test import NEXT_NAME_MIDDLE, TAB_MIDDLE, chart_point, shows_gold
 
 GAME_DIR = os.environ["KEGRUSH_GAME_DIR"]
@@ -139,6 +139,7 @@ def main():
     game = None
     try:
         folder.write("VXL.cfg", display_settings(sound=0, resolution=2, depth=1, refresh=7))
+        write_hint_stand_ins(folder)  # the screen tells the phases of the throw
         game = start_game(folder)
         window = find_window("Kegrush", timeout=30)
         check(window, "no game window")
