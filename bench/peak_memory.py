@@ -20,15 +20,21 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 import gamekit  # noqa: E402
 import playkit  # noqa: E402
-from render_delivery_test import enter_the_lane  # noqa: E402
+from render_menus_test import Player, main_button  # noqa: E402
 
 AFTER_RELEASE = 7.0  # the roll, the pins falling, the sweep
 
 
 def play_one_delivery():
-    enter_the_lane()
-    time.sleep(3.0)  # the fade and the camera's move to the ball on the return
-    playkit.throw_from_ready()
+    """By the clock: the menus and the instructions keep their generated art, whose
+    memory is measured. Run it on a quiet machine."""
+    time.sleep(2.5)
+    player = Player()
+    player.click_button(main_button(0))  # Play: the ball page
+    time.sleep(3.0)
+    player.click_button((1, -6))  # Play: the game
+    time.sleep(7.5)  # the fade and the camera's move to the ball on the return
+    playkit.throw_by_the_clock()
     time.sleep(AFTER_RELEASE)
 
 

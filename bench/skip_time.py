@@ -16,7 +16,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 import gamekit  # noqa: E402
 import scenekit as sk  # noqa: E402
-from playkit import click, tap, throw_from_ready, wait_until  # noqa: E402
+from playkit import tap, throw_from_ready  # noqa: E402
 from render_delivery_test import HINT_AT, HINTS, enter_the_lane, prepare  # noqa: E402
 
 TAP_EVERY = 0.2
@@ -56,9 +56,7 @@ def one_game(game_dir, skip, deliveries):
     try:
         prepare(folder)
         game = gamekit.start_game(folder)
-        enter_the_lane()
-        assert wait_until(fetch_hint_shown, 20), "the lane was never ready"
-        time.sleep(0.5)
+        enter_the_lane(game)
         return [one_delivery(skip) for _ in range(deliveries)]
     finally:
         if game is not None:

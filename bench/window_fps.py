@@ -91,6 +91,7 @@ def measure_between(phase, window, since):
 
 def prepare(folder, house_size, sound):
     playkit.write_menu_stand_ins(folder)
+    playkit.write_hint_stand_ins(folder)
     folder.write("VXL.cfg", gamekit.display_settings(sound=1 if sound else 0, resolution=2, depth=1, refresh=7))
     folder.write("user.cfg", struct.pack("<3h", house_size, 3, 0))  # house size, music volume, ball
 

@@ -11,7 +11,7 @@ cd "$(dirname "$0")/../.."
 seconds=${KEGRUSH_FUZZ_SECONDS:-20}
 out=build-fuzz-parsers
 CXX=clang++ cmake -S tests/fuzz -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build "$out" -j"$(nproc)" >"$out/build.log" 2>&1 || { tail -n 60 "$out/build.log"; exit 1; }
+cmake --build "$out" -j"$(scripts/cpus)" >"$out/build.log" 2>&1 || { tail -n 60 "$out/build.log"; exit 1; }
 "$out/make_seeds" "$out/corpus"
 
 targets=(display_settings user_options high_scores high_score_names shot_record statistics)

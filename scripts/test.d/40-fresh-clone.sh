@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 started=$SECONDS
 limit=${KEGRUSH_CLONE_SECONDS:-1200}
-jobs=$(nproc)
+jobs=$(scripts/cpus)
 head=$(git rev-parse HEAD)
 
 root=$(mktemp -d "${TMPDIR:-/tmp}/kegrush-clone.XXXXXX")

@@ -13,5 +13,5 @@ fi
 cmake -S . -B build-native -G Ninja -DCMAKE_BUILD_TYPE=Release \
   "-DCMAKE_CXX_FLAGS_RELEASE=-O3 -march=native -DNDEBUG" \
   -DKEGRUSH_BUILD_BENCH=OFF -DKEGRUSH_BUILD_CONFIG=OFF -DKEGRUSH_BUILD_ASSETS=OFF >/dev/null
-cmake --build build-native -j"$(nproc)" --target golden_tables
+cmake --build build-native -j"$(scripts/cpus)" --target golden_tables
 ctest --test-dir build-native -L golden --output-on-failure --timeout 600

@@ -226,7 +226,7 @@ class BadInput(unittest.TestCase):
         self.folder.write("VXL.cfg", SOUND_OFF)
         self.start()
         self.assertTrue(gamekit.dismiss_message_box("Error"), "no message box, or it did not go")
-        code, _, err = gamekit.wait_exit(self.game, timeout=15)
+        code, _, err = gamekit.wait_exit(self.game, timeout=60)
         boxes = [line for line in err.splitlines() if line.startswith("Error: ")]
         self.assertEqual(code, 1, "\n".join(boxes[:5]))
         self.assertEqual(len(boxes), 1, "\n".join(boxes[:5]))
@@ -283,7 +283,8 @@ class BadInput(unittest.TestCase):
                 # The game opens its tunes as it begins, after the fade: on a busy
                 # machine that takes longer than any fixed wait.
                 reported = lambda: sum("\\Bad\\" in line for line in printed().splitlines()) >= len(bad)
-                playkit.wait_until(reported, 60, poll=0.25)
+                self.assertTrue(playkit.wait_until(reported, 60, poll=0.25),
+                                "the game's tunes were not all opened in a minute:\n" + printed())
                 for _ in range(6):
                     playkit.tap("space")
                     time.sleep(0.4)

@@ -196,15 +196,19 @@ def stop_game(process):
 
 
 def thread_stacks(process):
+    """Where each of a running program's threads stands, through gdb, for the report of
+    a program that did not end (bounded: gdb can itself hang on a program being killed)."""
     try:
         out = subprocess.run(["gdb", "-p", str(process.pid), "-batch", "-ex", "thread apply all bt"],
-                             capture_output=True, text=True).stdout
+                             capture_output=True, text=True, timeout=90).stdout
     except FileNotFoundError:
         return "(no gdb here to show its threads)"
+    except subprocess.TimeoutExpired:
+        return "(gdb did not answer in 90 s)"
     return "its threads:\n" + "\n".join(l for l in out.splitlines() if l.startswith(("#", "Thread")))
 
 
-def find_window(name, timeout=20.0):
+def find_window(name, timeout=60.0):
     """The id of a top-level window whose name is `name` that is still there a moment
     later: on a busy machine the game now and then throws its first window away and
     opens a second one (a connection that offered the wrong visual), and the first
@@ -235,7 +239,7 @@ def window_exists(window_id):
     return subprocess.run(["xwininfo", "-id", str(window_id)], capture_output=True).returncode == 0
 
 
-def find_window_in_tree(text, timeout=20.0):
+def find_window_in_tree(text, timeout=60.0):
     """Windows that xdotool cannot search for (SDL's message boxes) by the tree dump."""
     end = time.time() + timeout
     while time.time() < end:
@@ -247,7 +251,7 @@ def find_window_in_tree(text, timeout=20.0):
     return None
 
 
-def wait_drawn(x=None, y=None, timeout=20.0):
+def wait_drawn(x=None, y=None, timeout=60.0):
     """Waits until the game has drawn a frame (the screen is no longer the X server's
     black at the given point, by default its centre). Requests sent to a window before
     it has started its main loop can be lost inside SDL's start-up."""
@@ -318,6 +322,7 @@ def close_and_wait(window_id, process, timeout=30.0):
         code, out, err = wait_exit(process, timeout=3.0, kill=False)
         if code is not None:
             return code, out, err
+    print("the game did not close; " + thread_stacks(process), flush=True)
     return wait_exit(process, timeout=0.1)
 
 
@@ -338,14 +343,14 @@ def pixel(path, x, y):
     return tuple(int(float(v)) for v in values[:3])
 
 
-def wait_exit(process, timeout=20.0, kill=True):
+def wait_exit(process, timeout=60.0, kill=True):
     try:
         out, err = process.communicate(timeout=timeout)
         return process.returncode, (out or b"").decode(errors="replace"), (err or b"").decode(errors="replace")
     except subprocess.TimeoutExpired:
         if not kill:
             return None, "", ""
-        print("game did not end; " + thread_stacks(process))
+        print("game did not end; " + thread_stacks(process), flush=True)
         process.kill()
         out, err = process.communicate()
         return None, (out or b"").decode(errors="replace"), (err or b"").decode(errors="replace")

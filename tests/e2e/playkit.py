@@ -124,6 +124,17 @@ def tap_until_gone(name, marks, speed, what):
     raise AssertionError("%s: %s never took it away" % (what, name))
 
 
+def click_until_gone(marks, speed, what):
+    """Clicks until the screen stops showing the marks: a menu button pressed. A click
+    the game never saw is made again once the screen has shown for a long while that
+    nothing happened."""
+    for _ in range(3):
+        click()
+        if sk.wait_screen(marks, False, 10 * speed):
+            return
+    raise AssertionError("%s: three clicks, and it never went" % what)
+
+
 def quit_from_title(speed=1.0, game=None):
     """Escape on the title's main menu, once it is at rest: Quit through the menu's slide
     and the fade."""
@@ -183,17 +194,31 @@ def throw_from_ready(sidestep=-10, speed=1.0):
     click_to_hint({None}, "the release", 10, speed)
 
 
+def throw_by_the_clock(sidestep=-10):
+    """The same throw by fixed waits, for the generated instructions, which the screen
+    cannot tell apart (bench/peak_memory.py measures the real art): right on a quiet
+    machine only."""
+    click()  # the fetch
+    time.sleep(2.5)
+    move_relative(sidestep, 0)
+    time.sleep(0.8)
+    for pause in (0.5, 0.45, 0.3):
+        click()
+        time.sleep(pause)
+    click()  # the release
+
+
 def start_a_game(speed=1.0, game=None):
     """From a freshly started game's title: Play, then Play on the ball page, each once
     its menu is at rest. `speed` stretches the waits for slow builds (sanitizers)."""
     wait_at_rest(MAIN_MENU, speed, "the title's main menu", game)
     cursor = move_cursor(TITLE_CURSOR, MAIN_PLAY)
     time.sleep(0.2)
-    click()  # clicks are latched: one the tick has not yet sampled is not lost
+    click_until_gone(MAIN_MENU, speed, "Play on the title")
     wait_at_rest(BALL_PAGE, speed, "the ball page", game)
     move_cursor(cursor, BALL_PAGE_PLAY)
     time.sleep(0.2)
-    click()
+    click_until_gone(BALL_PAGE, speed, "Play on the ball page")
 
 
 def wait_for_file(path, size, timeout):
