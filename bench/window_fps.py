@@ -121,8 +121,9 @@ def one_run(game_dir, house_size, cores, sound, hold):
         results = [measure_for(Phase("title", game, hud), hold)]
         playkit.start_a_game(game=game)
         # The fade, the camera's move, the setter rising and the ball rolling up the
-        # return onto its rack take about 5.5 s; then only the return's wheels turn.
-        time.sleep(6.5)
+        # return onto its rack; from the fetch hint on only the return's wheels turn.
+        playkit.wait_hint({1}, 60, "the lane ready for the fetch")
+        time.sleep(1.0)
         results.append(measure_for(Phase("waiting for the fetch", game, hud), hold))
         playkit.throw_from_ready()
         released = time.monotonic()
@@ -163,7 +164,7 @@ def main():
 
     if args.smoke:
         plan = [(1, "all", [])]
-        args.hold = 1.0
+        args.hold = 2.0
     else:
         counts = [int(c) for c in args.cores.split(",")]
         pinned = [(n, cores) for n, cores in zip([n for n in counts if n], core_sets([n for n in counts if n]))]

@@ -13,6 +13,7 @@ import time
 sys.path.insert(0, os.path.dirname(__file__))
 import gamekit  # noqa: E402
 from gamekit import GameFolder, close_and_wait, display_settings, find_window, screenshot, start_game, wait_drawn
+import playkit
 import scenekit as sk
 from render_menus_test import BUTTON_PICTURES, Player, main_button
 
@@ -27,6 +28,7 @@ def prepare(folder):
     folder.write("data/TitleScreenOverlay.ms3d", sk.upright(0, 0, 0, 0))
     for name, rgb in BUTTON_PICTURES.items():
         folder.write("data/%s.bmp" % name, sk.solid_bmp(rgb))
+    playkit.write_hint_stand_ins(folder)  # the screen tells the phases of the throw
     folder.write("VXL.cfg", display_settings(sound=0, resolution=2, depth=1, refresh=7))
 
 
@@ -98,15 +100,22 @@ def options_both_ways(run, player):
     time.sleep(3.0)
 
 
+def press(player, corner, marks, what):
+    """A menu button pressed once its menu is at rest, clicked again if nothing came of it."""
+    playkit.wait_at_rest(marks, 1.0, what)
+    player.move_to(corner[0] + 1.6, corner[1] - 1.6)
+    playkit.click_until_gone(marks, 1.0, what)
+
+
 def lining_up(run, player):
-    player.click_button(main_button(0))  # Play: the ball page
-    time.sleep(3.5)
-    player.click_button((1, -6))  # Play: the game
-    time.sleep(4.5)
+    press(player, main_button(0), playkit.MAIN_MENU, "Play on the title")
+    press(player, (1, -6), playkit.BALL_PAGE, "Play on the ball page")
+    playkit.wait_hint({1}, 60, "the lane ready for the fetch")
+    time.sleep(1.0)
     ready = run.shot("ready")
     run.check(lit_board(ready) is None, "waiting for the fetch: a board ruler already")
-    click_with(1)  # the fetch
-    time.sleep(3.0)
+    playkit.click_to_hint({2}, "the fetch", 30)
+    time.sleep(1.0)  # the ruler lights up as the ball is set down
 
     first = run.shot("lining-up")
     start = lit_board(first)
@@ -125,7 +134,8 @@ def lining_up(run, player):
     run.check(back is not None and moved is not None and back < moved - 2,
               "mouse to the right: board %s lit, not right of %s" % (back, moved))
 
-    click_with(1)  # aiming: the ruler goes
+    playkit.click_to_hint({3}, "aiming")  # the ruler goes
+    time.sleep(0.3)
     run.check(lit_board(run.shot("aiming")) is None, "aiming: the board ruler still shows")
 
 

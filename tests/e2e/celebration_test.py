@@ -15,6 +15,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from gamekit import GameFolderTest, display_settings, find_window, screenshot, start_game, wait_drawn
+import playkit
 import scenekit as sk
 from playkit import click, hud, key, tap, throw_from_ready, write_hint_stand_ins
 from practice_test import differing
@@ -83,7 +84,8 @@ class StrikeCelebration(GameFolderTest):
         cursor.click_button(main_button(0))  # Play: the ball page
         time.sleep(3.0)
         cursor.click_button((1, -6))  # Play: the game
-        time.sleep(4.5)
+        playkit.wait_hint({1}, 60, "the lane ready for the first ball")
+        time.sleep(1.0)  # the camera settles on the ball
         ready_hint = hint(sk.grab_screen())
         self.assertFalse(panel_shown(self.shot("ready")), "a panel before any delivery")
 

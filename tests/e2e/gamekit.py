@@ -220,7 +220,9 @@ def find_window(name, timeout=60.0):
                              capture_output=True, text=True)
         ids = out.stdout.split()
         if not ids:
-            return None
+            # xdotool gives up on an X error, as when a window it looks at goes away.
+            time.sleep(0.2)
+            continue
         newest = int(ids[-1])
         time.sleep(0.5)
         if window_exists(newest):

@@ -11,6 +11,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from gamekit import GameFolderTest, close_and_wait, display_settings, find_window, screenshot, start_game, wait_drawn
+import playkit
 import scenekit as sk
 from playkit import click, tap, throw_from_ready, wait_until, write_hint_stand_ins
 from playthrough_test import HINT_BOX
@@ -84,7 +85,8 @@ class PracticeSession(GameFolderTest):
         time.sleep(0.5)
         self.shot("picker")
         cursor.click_button((1, -6))  # Play: practice at the first leave, the 10 pin
-        time.sleep(4.5)
+        playkit.wait_hint({1}, 60, "the lane ready for the first ball")
+        time.sleep(1.0)  # the camera settles on the ball
         self.assertTrue(wait_until(lambda: sk.grab_screen() is not None, 1))
         ready_hint = self.hint()
         before = sk.grab_screen()

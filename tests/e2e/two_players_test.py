@@ -15,6 +15,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from gamekit import GameFolder, close_and_wait, display_settings, find_window, screenshot, start_game, stop_game, wait_drawn
+import playkit
 import scenekit as sk
 from render_menus_test import Player, main_button
 from playthrough_test import HINT_BOX, Failure, check
@@ -154,7 +155,8 @@ def main():
         time.sleep(0.5)
         shots.take("ball-page")
         cursor.click_button((1, -6))  # Play: the game
-        time.sleep(4.5)
+        playkit.wait_hint({1}, 60, "the lane ready for the first ball")
+        time.sleep(1.0)  # the camera settles on the ball
         deliveries = play_game(shots)
         print("game over after %d deliveries" % deliveries, flush=True)
         time.sleep(2.0)
