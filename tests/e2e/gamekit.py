@@ -298,15 +298,17 @@ def send_close_request(window_id):
     d.close()
 
 
-def dismiss_message_box(caption, timeout=20.0):
-    """Presses Return on the message box with this caption until it has gone."""
+def dismiss_message_box(caption, timeout=60.0):
+    """Waits for the message box with this caption, then presses Return on it until it
+    has gone. False when it never came or never went."""
     end = time.time() + timeout
-    while time.time() < end:
+    box = find_window_in_tree(caption, timeout=timeout)
+    while box is not None and time.time() < end:
+        press_key(box, "Return")
+        time.sleep(0.3)
         box = find_window_in_tree(caption, timeout=0.5)
         if box is None:
             return True
-        press_key(box, "Return")
-        time.sleep(0.3)
     return False
 
 
@@ -346,16 +348,48 @@ def pixel(path, x, y):
 
 
 def wait_exit(process, timeout=60.0, kill=True):
+    """The program's exit code and output once it has ended; with `kill`, a program
+    still running after `timeout` seconds is killed and its code is None."""
     try:
-        out, err = process.communicate(timeout=timeout)
-        return process.returncode, (out or b"").decode(errors="replace"), (err or b"").decode(errors="replace")
+        process.wait(timeout=timeout)
+        code = process.returncode
     except subprocess.TimeoutExpired:
         if not kill:
             return None, "", ""
         print("game did not end; " + thread_stacks(process), flush=True)
-        process.kill()
-        out, err = process.communicate()
-        return None, (out or b"").decode(errors="replace"), (err or b"").decode(errors="replace")
+        kill_group(process)
+        process.wait()
+        code = None
+    out, err = read_to_the_end(process)
+    return code, out, err
+
+
+def kill_group(process):
+    """Kills the program and what it forked (it runs in a session of its own)."""
+    try:
+        if os.getpgid(process.pid) == process.pid:
+            os.killpg(process.pid, signal.SIGKILL)
+        else:
+            process.kill()
+    except ProcessLookupError:
+        pass
+
+
+def read_to_the_end(process):
+    """What an ended program wrote. A process it forked (SDL's message box helper) can
+    outlive it and keep its pipes open; it is killed, and the test says so."""
+    try:
+        out, err = process.communicate(timeout=10)
+    except subprocess.TimeoutExpired:
+        print("a process the game forked outlived it, holding its output open; killed", flush=True)
+        try:
+            os.killpg(process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        out, err = process.communicate(timeout=10)
+    except ValueError:  # its output was read before
+        out, err = b"", b""
+    return (out or b"").decode(errors="replace"), (err or b"").decode(errors="replace")
 
 
 class GameFolderTest(unittest.TestCase):
