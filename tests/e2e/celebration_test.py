@@ -51,12 +51,18 @@ class StrikeCelebration(GameFolderTest):
     def setUp(self):
         super().setUp()
         self.shots = os.environ.get("KEGRUSH_SHOTS") or tempfile.mkdtemp(prefix="kegrush-celebration-")
-        self.count = 0
 
     def shot(self, name):
         path = os.path.join(self.shots, "celebration-%s.png" % name)
         screenshot(path)
         return sk.Picture(path)
+
+    def grab(self, name):
+        """The screen at once, kept as a picture too: a screenshot through a file can take
+        longer on a busy machine than the panel stays."""
+        picture = sk.grab_screen()
+        sk.save_picture(picture, os.path.join(self.shots, "celebration-%s.png" % name))
+        return picture
 
     def wait_ready(self, ready_hint, skip):
         """Until the lane shows the fetch hint again; `skip` clicks and taps Space the
@@ -99,6 +105,7 @@ class StrikeCelebration(GameFolderTest):
         shown_at = None
         end = time.monotonic() + 30
         next_progress = 0
+        replay = []
         while time.monotonic() < end and shown_at is None:
             # Timed from before the grab: on a slow machine a grab takes long enough
             # that the panel has been up for a good part of its time when it returns.
@@ -107,17 +114,20 @@ class StrikeCelebration(GameFolderTest):
             if panel_shown(picture):
                 shown_at = grabbed_from
             elif time.monotonic() > next_progress:
-                # One picture a second of the replay, to show what came instead.
-                self.shot("replay-%02d" % self.count)
-                self.count += 1
+                # One picture a second of the replay, to show what came instead. They
+                # are written afterwards: writing one can take longer than the panel stays.
+                replay.append(picture)
                 next_progress = time.monotonic() + 1.0
             time.sleep(0.1)
+        if shown_at is None:
+            for n, picture in enumerate(replay):
+                sk.save_picture(picture, os.path.join(self.shots, "celebration-replay-%02d.png" % n))
         self.assertIsNotNone(shown_at, "the strike's panel never showed")
         # Sprung in and settled, it stays a while.
         time.sleep(max(0.0, shown_at + 0.6 - time.monotonic()))
-        self.assertTrue(panel_shown(self.shot("strike")), "the panel went at once")
+        self.assertTrue(panel_shown(self.grab("strike")), "the panel went at once")
         time.sleep(max(0.0, shown_at + 3.0 - time.monotonic()))
-        self.assertFalse(panel_shown(self.shot("after")), "the panel is still up three seconds on")
+        self.assertFalse(panel_shown(self.grab("after")), "the panel is still up three seconds on")
         # The replay's cycle goes on to the ready lane as ever.
         self.assertTrue(self.wait_ready(ready_hint, skip=False), "the lane never came back ready after the strike")
         self.assertEqual(self.game.poll(), None, "the game ended")
