@@ -104,7 +104,7 @@ def make_game_folder(root, kegrush, config):
 class XServer:
     def __enter__(self):
         self.display = subprocess.run([str(XORG_DUMMY), "start"], check=True, capture_output=True,
-                                      text=True, timeout=60).stdout.strip()
+                                      text=True, timeout=150).stdout.strip()
         return self
 
     def __exit__(self, *exc):

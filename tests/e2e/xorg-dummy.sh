@@ -65,6 +65,18 @@ EndSection
 CONF
 }
 
+# Asks the server to end, then kills it if it has not within five seconds: a server
+# still starting up can miss the request and would otherwise run on by itself.
+end_server() {
+  local pid=$1
+  kill "$pid" 2>/dev/null || true
+  for _ in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  kill -9 "$pid" 2>/dev/null || true
+}
+
 start() {
   local work
   work=$(mktemp -d "${TMPDIR:-/tmp}/kegrush-xorg-start.XXXXXX")
@@ -74,16 +86,17 @@ start() {
     3>"$work/display" >"$work/stderr" 2>&1 </dev/null &
   local pid=$!
 
+  # A busy machine can take many seconds to bring a server up.
   local number=""
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     number=$(tr -dc '0-9' <"$work/display")
     if [ -n "$number" ] || ! kill -0 "$pid" 2>/dev/null; then break; fi
     sleep 0.1
   done
-  if [ -z "$number" ] || ! DISPLAY=":$number" xdpyinfo >/dev/null 2>&1; then
+  if [ -z "$number" ] || ! DISPLAY=":$number" timeout 30 xdpyinfo >/dev/null 2>&1; then
     echo "xorg-dummy: the server did not start:" >&2
     grep -h '(EE)' "$work/Xorg.log" "$work/stderr" >&2 2>/dev/null || cat "$work/stderr" >&2
-    kill "$pid" 2>/dev/null || true
+    end_server "$pid"
     rm -rf "$work"
     exit 1
   fi
@@ -102,12 +115,7 @@ stop() {
   [ -f "$state/pid" ] || { echo "xorg-dummy: no server of ours on :$number" >&2; exit 1; }
   local pid
   pid=$(cat "$state/pid")
-  kill "$pid" 2>/dev/null || true
-  for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -9 "$pid" 2>/dev/null || true
+  end_server "$pid"
   rm -rf "$state"
 }
 
