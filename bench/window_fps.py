@@ -122,8 +122,7 @@ def one_run(game_dir, house_size, cores, sound, hold):
         playkit.start_a_game(game=game)
         # The fade, the camera's move, the setter rising and the ball rolling up the
         # return onto its rack; from the fetch hint on only the return's wheels turn.
-        playkit.wait_hint({1}, 60, "the lane ready for the fetch")
-        time.sleep(1.0)
+        playkit.wait_for_the_ready_lane()
         results.append(measure_for(Phase("waiting for the fetch", game, hud), hold))
         playkit.throw_from_ready()
         released = time.monotonic()

@@ -203,7 +203,7 @@ struct ClipVolume {
 namespace {
 std::array<float, 6> drawnSides()
 {
-    std::array<float, 6> sides{-1, 1, -1, 1, -1, 1};
+    std::array<float, 6> sides = ClipVolume{}.sides;
     if (!glIsEnabled(GL_SCISSOR_TEST)) return sides;
     GLint viewport[4] = {}, scissor[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);

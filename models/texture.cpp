@@ -227,7 +227,8 @@ bool uploadWithHalvedCopies(int width, int height, GLint internalFormat, GLenum 
 //
 // GLU's copies of every picture raised the game's peak memory in play by 30 MB, where
 // the copies hold 10; copies made by our own halving cost the same, so it is Mesa's
-// taking each level apart. Mesa's own GL_GENERATE_MIPMAP costs 11 MB, but adds a second to the start-up.
+// taking each level apart. Mesa's own GL_GENERATE_MIPMAP costs 11 MB, but adds a
+// second to the start-up.
 bool uploadPixels(const TextureImage& image, bool withHalvedCopies)
 {
     GLint internalFormat = 3;

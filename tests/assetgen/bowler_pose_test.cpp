@@ -19,7 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-
 // The skeleton's joints, in the files' order.
 enum {
     Pelvis, Spine, Chest, Neck, Head,

@@ -13,7 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-
 struct Point {
     double x = 0, y = 0, z = 0;
 };

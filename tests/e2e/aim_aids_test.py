@@ -110,8 +110,7 @@ def press(player, corner, marks, what):
 def lining_up(run, player):
     press(player, main_button(0), playkit.MAIN_MENU, "Play on the title")
     press(player, (1, -6), playkit.BALL_PAGE, "Play on the ball page")
-    playkit.wait_hint({1}, 60, "the lane ready for the fetch")
-    time.sleep(1.0)
+    playkit.wait_for_the_ready_lane()
     ready = run.shot("ready")
     run.check(lit_board(ready) is None, "waiting for the fetch: a board ruler already")
     playkit.click_to_hint({2}, "the fetch", 30)

@@ -90,8 +90,7 @@ class StrikeCelebration(GameFolderTest):
         cursor.click_button(main_button(0))  # Play: the ball page
         time.sleep(3.0)
         cursor.click_button((1, -6))  # Play: the game
-        playkit.wait_hint({1}, 60, "the lane ready for the first ball")
-        time.sleep(1.0)  # the camera settles on the ball
+        playkit.wait_for_the_ready_lane()
         ready_hint = hint(sk.grab_screen())
         self.assertFalse(panel_shown(self.shot("ready")), "a panel before any delivery")
 

@@ -181,18 +181,9 @@ def stop_game(process):
     stacks = ""
     if process.poll() is None:
         stacks = thread_stacks(process)
-        try:
-            if os.getpgid(process.pid) == process.pid:
-                os.killpg(process.pid, signal.SIGKILL)  # started in a session of its own
-            else:
-                process.kill()
-        except ProcessLookupError:
-            pass
-    try:
-        _, err = process.communicate(timeout=10)
-    except (subprocess.TimeoutExpired, ValueError):
-        err = b""
-    return "exit status %s\n%s%s" % (process.returncode, (err or b"").decode(errors="replace"), stacks)
+        kill_group(process)
+    _, err = read_to_the_end(process)
+    return "exit status %s\n%s%s" % (process.returncode, err, stacks)
 
 
 def thread_stacks(process):
@@ -383,6 +374,8 @@ def read_to_the_end(process):
     except subprocess.TimeoutExpired:
         print("a process the game forked outlived it, holding its output open; killed", flush=True)
         try:
+            # The game has ended, so its group is named by the pid it had (kill_group
+            # can no longer ask for it).
             os.killpg(process.pid, signal.SIGKILL)
         except ProcessLookupError:
             pass

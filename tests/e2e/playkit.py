@@ -208,6 +208,13 @@ def throw_by_the_clock(sidestep=-10):
     click()  # the release
 
 
+def wait_for_the_ready_lane(speed=1.0, settle=1.0):
+    """Waits for the lane ready for the fetch (its hint stand-in shown), then `settle`
+    seconds for the camera to come to rest on the ball."""
+    wait_hint({1}, 60, "the lane ready for the fetch", speed)
+    time.sleep(settle)
+
+
 def start_a_game(speed=1.0, game=None):
     """From a freshly started game's title: Play, then Play on the ball page, each once
     its menu is at rest. `speed` stretches the waits for slow builds (sanitizers)."""

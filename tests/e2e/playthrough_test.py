@@ -198,8 +198,7 @@ def main():
         player.click_button(main_button(0))  # Play: the ball page
         time.sleep(3.0)
         player.click_button((1, -6))  # Play: the game
-        playkit.wait_hint({1}, 60, "the lane ready for the first ball")
-        time.sleep(1.0)  # the camera settles on the ball
+        playkit.wait_for_the_ready_lane()
         deliveries = play_game(shots)
         print("game over after %d deliveries, %.0f s" % (deliveries, time.monotonic() - started), flush=True)
         time.sleep(2.0)

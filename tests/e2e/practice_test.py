@@ -85,8 +85,7 @@ class PracticeSession(GameFolderTest):
         time.sleep(0.5)
         self.shot("picker")
         cursor.click_button((1, -6))  # Play: practice at the first leave, the 10 pin
-        playkit.wait_hint({1}, 60, "the lane ready for the first ball")
-        time.sleep(1.0)  # the camera settles on the ball
+        playkit.wait_for_the_ready_lane()
         self.assertTrue(wait_until(lambda: sk.grab_screen() is not None, 1))
         ready_hint = self.hint()
         before = sk.grab_screen()

@@ -18,7 +18,7 @@ import gamekit  # noqa: E402
 from gamekit import GameFolder, close_and_wait, display_settings, find_window, screenshot, start_game, wait_drawn
 import playkit
 import scenekit as sk
-from playkit import HINT_AT, HINTS, click_to_hint, hud, wait_hint
+from playkit import HINT_AT, HINTS, click_to_hint, hud
 
 CYAN, MAGENTA, YELLOW, GREEN = (0, 255, 255), (255, 0, 255), (255, 255, 0), (0, 255, 0)
 ORANGE, LIGHT, BOARD = (255, 128, 0), (255, 0, 0), (128, 128, 128)
@@ -157,8 +157,7 @@ def enter_the_lane(game):
     assert window, "no game window"
     assert wait_drawn(), "nothing was drawn"
     playkit.start_a_game(game=game)
-    wait_hint({1}, 30, "the lane ready for the first ball")
-    time.sleep(1.5)  # the score sheet slides in, the camera eases onto the ball
+    playkit.wait_for_the_ready_lane(settle=1.5)  # the score sheet slides in too
     return window
 
 

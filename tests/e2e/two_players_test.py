@@ -155,8 +155,7 @@ def main():
         time.sleep(0.5)
         shots.take("ball-page")
         cursor.click_button((1, -6))  # Play: the game
-        playkit.wait_hint({1}, 60, "the lane ready for the first ball")
-        time.sleep(1.0)  # the camera settles on the ball
+        playkit.wait_for_the_ready_lane()
         deliveries = play_game(shots)
         print("game over after %d deliveries" % deliveries, flush=True)
         time.sleep(2.0)
