@@ -7,6 +7,7 @@
 #include <utility>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,11 @@ public:
     void freeTextures();
     // Draws every mesh at the current modelview matrix, advancing a running animation first.
     void draw(DrawMode mode = DrawMode::Normal);
+    // Draws the model once at each offset from the current modelview matrix, mesh by mesh:
+    // each material is set once for all the copies, and for each mesh the copies go in
+    // the order given (nearest first, for the depth test). Copies that overlap on the
+    // screen and have masked materials blend in another order than separate draws would.
+    void drawCopies(std::span<const Vec3f> offsets);
 
     std::vector<Mesh> meshes;
     std::vector<Material> materials;
@@ -184,6 +190,7 @@ private:
     // animation lock held.
     // `volume`, taken once a draw, lets a jointless mesh wholly outside it be skipped.
     void drawMesh(int index, const ClipVolume& volume) const;
+    void drawMeshes(DrawMode mode, std::span<const Vec3f> offsets);
     void emitMesh(int index) const;
     std::vector<std::array<Vec3f, 2>> meshBounds() const;
     // A model without joints never changes shape: each mesh is kept in a display list

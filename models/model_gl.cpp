@@ -269,13 +269,45 @@ bool wholeBoxBeyondOneSide(const ClipVolume& volume, const std::array<Vec3f, 2>&
         if (side) return true;
     return false;
 }
+
+// The volume of a copy drawn `offset` away: the matrices times a translation, which
+// moves only their last column.
+ClipVolume movedBy(ClipVolume volume, const Vec3f& offset)
+{
+    const std::array<float, 4> moved = toClip(volume.toClip, offset[0], offset[1], offset[2]);
+    std::copy(moved.begin(), moved.end(), volume.toClip.begin() + 12);
+    return volume;
+}
+
+struct MeshCopy {
+    Vec3f offset;
+    ClipVolume volume;
+};
 } // namespace
 
-void Model::draw(DrawMode mode)
+void Model::draw(DrawMode mode) { drawMeshes(mode, {}); }
+
+void Model::drawCopies(std::span<const Vec3f> offsets) { drawMeshes(DrawMode::Normal, offsets); }
+
+void Model::drawMeshes(DrawMode mode, std::span<const Vec3f> offsets)
 {
     std::lock_guard guard(animationLock_);
     if (animating) advanceLocked();
-    const ClipVolume volume = joints.empty() ? currentClipVolume() : ClipVolume{};
+    const ClipVolume here = joints.empty() ? currentClipVolume() : ClipVolume{};
+    std::vector<MeshCopy> copies;
+    for (const Vec3f& offset : offsets) copies.push_back({offset, here.culls ? movedBy(here, offset) : here});
+    auto drawAtEachCopy = [&](int index) {
+        if (copies.empty()) {
+            drawMesh(index, here);
+            return;
+        }
+        for (const MeshCopy& copy : copies) {
+            glPushMatrix();
+            glTranslatef(copy.offset[0], copy.offset[1], copy.offset[2]);
+            drawMesh(index, copy.volume);
+            glPopMatrix();
+        }
+    };
     const bool textured = glIsEnabled(GL_TEXTURE_2D) == GL_TRUE;
     if (mode == DrawMode::Black) glDisable(GL_TEXTURE_2D);
     if (mode == DrawMode::Additive) {
@@ -287,10 +319,10 @@ void Model::draw(DrawMode mode)
         const int32_t materialIndex = meshes[i].materialIndex;
         if (mode == DrawMode::Black) {
             setFrontMaterialBlack();
-            drawMesh(index, volume);
+            drawAtEachCopy(index);
         } else if (materialIndex < 0 || static_cast<size_t>(materialIndex) >= materials.size()) {
             glDisable(GL_TEXTURE_2D);
-            drawMesh(index, volume);
+            drawAtEachCopy(index);
         } else {
             const Material& material = materials[materialIndex];
             setFrontMaterial(material);
@@ -302,7 +334,7 @@ void Model::draw(DrawMode mode)
                 glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
                 glEnable(GL_BLEND);
                 glBindTexture(GL_TEXTURE_2D, material.coverTexture);
-                drawMesh(index, volume);
+                drawAtEachCopy(index);
                 glBlendFunc(GL_ONE, GL_ONE);
                 if (picturesKept) glBindTexture(GL_TEXTURE_2D, material.texture);
                 glDisable(GL_BLEND);
@@ -314,19 +346,19 @@ void Model::draw(DrawMode mode)
                 glBlendFunc(GL_DST_COLOR, GL_ZERO);
                 glEnable(GL_BLEND);
                 glBindTexture(GL_TEXTURE_2D, material.alphaTexture);
-                drawMesh(index, volume);
+                drawAtEachCopy(index);
                 glBlendFunc(GL_ONE, GL_ONE);
                 glBindTexture(GL_TEXTURE_2D, material.texture);
-                drawMesh(index, volume);
+                drawAtEachCopy(index);
                 glDisable(GL_BLEND);
                 glEnable(GL_DEPTH_TEST);
             } else if (material.texture != 0) {
                 glBindTexture(GL_TEXTURE_2D, material.texture);
                 glEnable(GL_TEXTURE_2D);
-                drawMesh(index, volume);
+                drawAtEachCopy(index);
             } else {
                 glDisable(GL_TEXTURE_2D);
-                drawMesh(index, volume);
+                drawAtEachCopy(index);
             }
         }
     }

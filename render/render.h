@@ -36,7 +36,6 @@ void drawGameHud(const FrameView& view, Assets& assets);
 void drawCelebration(const FrameView& view, Assets& assets);
 void drawTitleScreen(const FrameView& view, Assets& assets);
 void drawBall(const FrameView& view, Assets& assets, float x, float y, float z, float lift);
-void drawNeighbourBallReturn(const FrameView& view, Assets& assets);
 void drawScoreSheet(Assets& assets, float x, float y, float z, float scale, bool gold, const ScoreSheetView& sheet);
 // The black quad over the whole view: the picture is multiplied by 1 - alpha.
 void drawFade(float fadeAlpha);

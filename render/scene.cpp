@@ -10,6 +10,7 @@
 #include <GL/glu.h>
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 namespace {
@@ -120,12 +121,13 @@ void drawBowlerEnd(const FrameView& view, Assets& assets)
     glRotatef(-view.ball.ballX, 0, 0, 1);
 }
 
-void drawNeighbourLane(const FrameView& view, Assets& assets, float x)
+// The wheels of the neighbouring slots' ball returns, each slot given by its offset.
+void drawNeighbourBallReturns(const FrameView& view, Assets& assets, std::span<const Vec3f> slots)
 {
+    if (!nearBowler(view)) return;
     MatrixScope scope;
-    glTranslatef(x, 0, 0);
-    assets.laneModel.draw();
-    drawNeighbourBallReturn(view, assets);
+    glTranslatef(34.6f, 10.75f, 866.5f);
+    assets.ballReturnWheelModel.drawCopies(slots);
 }
 
 // The house: each slot holds the lane at its centre and half of each lane beside it,
@@ -166,11 +168,15 @@ void drawLanes(const FrameView& view, Assets& assets)
     // The walls first: the depth test then drops the parts of the outer slots behind them.
     drawWall(assets.laneLeftWallModel, leftWallX, 1);
     drawWall(assets.laneRightWallModel, rightWallX, -1);
-    assets.laneModel.draw();
+    // The player's slot and its neighbours nearest first, all in one draw: each of the
+    // lane's materials is set once for the whole row.
+    std::vector<Vec3f> slots{{0, 0, 0}};
     for (int k = 1; k <= n; ++k) {
-        drawNeighbourLane(view, assets, -slotX(k));
-        drawNeighbourLane(view, assets, slotX(k));
+        slots.push_back({-slotX(k), 0, 0});
+        slots.push_back({slotX(k), 0, 0});
     }
+    assets.laneModel.drawCopies(slots);
+    if (n > 0) drawNeighbourBallReturns(view, assets, std::span(slots).subspan(1));
     // The right half of the last lane on the right is the next slot's left edge; the
     // rest of that slot stands behind the wall.
     const GLdouble insideTheWall[4] = {-1, 0, 0, rightWallX};
@@ -461,14 +467,6 @@ void drawBall(const FrameView& view, Assets& assets, float x, float y, float z, 
     glRotatef(45 - view.cameraPitch, 1, 0, 0);
     glRotatef(x * 0.5f, 0, 0, 1);
     assets.ballShineModel.draw(DrawMode::Additive);
-}
-
-void drawNeighbourBallReturn(const FrameView& view, Assets& assets)
-{
-    if (!nearBowler(view)) return;
-    MatrixScope scope;
-    glTranslatef(34.6f, 10.75f, 866.5f);
-    assets.ballReturnWheelModel.draw();
 }
 
 void loadSceneEye(const FrameView& view)

@@ -230,6 +230,36 @@ TEST_F(Gl, NormalDrawShowsThePictureTheRightWayUp)
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
 }
 
+// The copies are culled each at its own place: here the model's own place is off the
+// screen, to the right, and both copies are on it.
+TEST_F(Gl, CopiesDrawAsSeparateDrawsAtTheirOffsets)
+{
+    Picture picture = solid(16, 16, {255, 0, 0});
+    for (size_t i = 128; i < 256; ++i) picture.pixels[i] = {0, 0, 255};
+    writePicture("updown.bmp", picture);
+    Ms3dModel model;
+    ASSERT_EQ(model.loadFromBytes(ms3d::writeFile(square(0.25f, "updown.bmp", ""))), "");
+    model.loadTextures(data());
+    const std::vector<Vec3f> offsets{{-3.5f, 0, 0}, {-2.5f, 0.5f, 0}, {-6, 0, 0}};
+    glTranslatef(3, 0, 0);
+    for (const Vec3f& offset : offsets) {
+        glPushMatrix();
+        glTranslatef(offset[0], offset[1], offset[2]);
+        model.draw();
+        glPopMatrix();
+    }
+    const std::vector<uint8_t> separate = canvas().readPixels();
+    EXPECT_EQ(pixel(16, 28), (Rgb{255, 0, 0})); // the first copy, left of the middle
+    EXPECT_EQ(pixel(48, 12), (Rgb{255, 0, 0})); // the second, to the right and higher
+
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    model.drawCopies(offsets);
+    EXPECT_EQ(canvas().readPixels(), separate);
+    GLfloat modelview[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    EXPECT_EQ(modelview[12], 3); // the current matrix as it was
+}
+
 TEST_F(Gl, BlackDrawsASilhouetteAndRestoresTexturing)
 {
     writePicture("white.bmp", solid(4, 4, {255, 255, 255}));
