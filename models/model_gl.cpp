@@ -194,9 +194,12 @@ void setFrontMaterialBlack()
 // (x = a w) under the draw's matrices: the view's, or with the scissor test on (the kept
 // scene's redraw round the wheels) its rectangle's, a pixel wider on each side so
 // rounding never loses a triangle at its edge. Taken once a draw: no mesh changes them.
+// The user clip planes switched on, in model space: a walled house cuts off with one
+// what its walls carry beyond the player's lane.
 struct ClipVolume {
     std::array<float, 16> toClip{}; // projection times modelview
     std::array<float, 6> sides{-1, 1, -1, 1, -1, 1};
+    std::vector<std::array<float, 4>> keptSides; // a x + b y + c z + d >= 0 is drawn
     bool culls = false; // never while a list is compiled or a picking pass runs
 };
 
@@ -219,6 +222,26 @@ std::array<float, 6> drawnSides()
     return sides;
 }
 
+// GL keeps a clip plane in eye space; under the modelview matrix M a model point p is
+// kept where plane . (M p) >= 0, so the plane in model space is plane times M.
+std::vector<std::array<float, 4>> keptSidesOfClipPlanes(const std::array<float, 16>& modelview)
+{
+    std::vector<std::array<float, 4>> kept;
+    GLint planes = 0;
+    glGetIntegerv(GL_MAX_CLIP_PLANES, &planes);
+    for (GLint i = 0; i < planes; ++i) {
+        const GLenum plane = GL_CLIP_PLANE0 + static_cast<GLenum>(i);
+        if (!glIsEnabled(plane)) continue;
+        GLdouble eye[4] = {};
+        glGetClipPlane(plane, eye);
+        std::array<float, 4> model{};
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) model[c] += static_cast<float>(eye[r]) * modelview[c * 4 + r];
+        kept.push_back(model);
+    }
+    return kept;
+}
+
 ClipVolume currentClipVolume()
 {
     ClipVolume volume;
@@ -236,6 +259,7 @@ ClipVolume currentClipVolume()
             volume.toClip[c * 4 + r] = sum;
         }
     volume.sides = drawnSides();
+    volume.keptSides = keptSidesOfClipPlanes(mv);
     volume.culls = true;
     return volume;
 }
@@ -250,8 +274,9 @@ std::array<float, 4> toClip(const std::array<float, 16>& m, float x, float y, fl
 
 // A house of lanes draws most of its neighbours' pieces off the screen, and the kept
 // scene's redraw all of them outside its strip; one whose box lies wholly beyond one
-// side would only cost its vertices. A box with every corner beyond a side holds no
-// visible point. An empty mesh's box (low above high) is never out.
+// side, or on the cut-off side of a clip plane, would only cost its vertices. A box
+// with every corner beyond a side holds no visible point. An empty mesh's box (low
+// above high) is never out.
 bool wholeBoxBeyondOneSide(const ClipVolume& volume, const std::array<Vec3f, 2>& box)
 {
     if (!volume.culls || box[0][0] > box[1][0]) return false;
@@ -267,15 +292,25 @@ bool wholeBoxBeyondOneSide(const ClipVolume& volume, const std::array<Vec3f, 2>&
     }
     for (bool side : beyond)
         if (side) return true;
+    for (const std::array<float, 4>& plane : volume.keptSides) {
+        bool cutOff = true;
+        for (int corner = 0; corner < 8 && cutOff; ++corner) {
+            const float x = box[corner & 1][0], y = box[(corner >> 1) & 1][1], z = box[(corner >> 2) & 1][2];
+            cutOff = plane[0] * x + plane[1] * y + plane[2] * z + plane[3] < 0;
+        }
+        if (cutOff) return true;
+    }
     return false;
 }
 
 // The volume of a copy drawn `offset` away: the matrices times a translation, which
-// moves only their last column.
+// moves only their last column, and the clip planes' constants with it.
 ClipVolume movedBy(ClipVolume volume, const Vec3f& offset)
 {
     const std::array<float, 4> moved = toClip(volume.toClip, offset[0], offset[1], offset[2]);
     std::copy(moved.begin(), moved.end(), volume.toClip.begin() + 12);
+    for (std::array<float, 4>& plane : volume.keptSides)
+        plane[3] += plane[0] * offset[0] + plane[1] * offset[1] + plane[2] * offset[2];
     return volume;
 }
 

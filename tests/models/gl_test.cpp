@@ -260,6 +260,30 @@ TEST_F(Gl, CopiesDrawAsSeparateDrawsAtTheirOffsets)
     EXPECT_EQ(modelview[12], 3); // the current matrix as it was
 }
 
+// A mesh wholly on the cut-off side of a clip plane is skipped; one on the kept side,
+// or across the plane, is drawn, however the plane and the model were placed.
+TEST_F(Gl, ClipPlaneCutsOffWhatLiesWhollyBeyondIt)
+{
+    writePicture("white.bmp", solid(4, 4, {255, 255, 255}));
+    Ms3dModel model;
+    ASSERT_EQ(model.loadFromBytes(ms3d::writeFile(square(0.2f, "white.bmp", ""))), "");
+    model.loadTextures(data());
+    glPushMatrix();
+    glTranslatef(0.1f, 0, 0);
+    const GLdouble keepRightOfTheMiddle[4] = {1, 0, 0, 0.1};
+    glClipPlane(GL_CLIP_PLANE0, keepRightOfTheMiddle);
+    glPopMatrix();
+    glEnable(GL_CLIP_PLANE0);
+    glTranslatef(0.5f, 0.5f, 0);
+    model.drawCopies(std::vector<Vec3f>{{0, 0, 0}, {-0.5f, -0.5f, 0}, {-1, -1, 0}});
+    glDisable(GL_CLIP_PLANE0);
+    const Rgb white{255, 255, 255}, background{0, 128, 0};
+    EXPECT_EQ(pixel(48, 16), white);      // wholly kept
+    EXPECT_EQ(pixel(36, 32), white);      // across the plane: its kept part
+    EXPECT_EQ(pixel(28, 32), background); // and its part cut off
+    EXPECT_EQ(pixel(16, 48), background); // wholly cut off
+}
+
 TEST_F(Gl, BlackDrawsASilhouetteAndRestoresTexturing)
 {
     writePicture("white.bmp", solid(4, 4, {255, 255, 255}));

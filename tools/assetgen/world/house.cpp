@@ -4,6 +4,7 @@
 // largest house reaches; the renderer cuts off those at and past the player's lane.
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "tools/assetgen/common/noise.h"
@@ -171,30 +172,33 @@ void stripeBand(MeshBuilder& mesh, float y0, float y1)
         mesh.quad(corner(r0, y0, j), corner(r0, y0, j + 1), corner(r1, y1, j + 1), corner(r1, y1, j));
 }
 
-template <typename Fn> void forEachRackSpot(float facing, Fn fn)
+template <typename Fn> void forEachRackSpot(float facing, int lane, Fn fn)
 {
-    for (int lane = 0; lane < kMostLanesToAWall; ++lane) {
-        float laneX = facing * (kLaneSpacing / 2 + kLaneSpacing / 4 + kLaneSpacing / 2 * static_cast<float>(lane));
-        for (const auto& spot : kRack) fn(V3{laneX + spot[0], 0, spot[1]});
-    }
+    float laneX = facing * (kLaneSpacing / 2 + kLaneSpacing / 4 + kLaneSpacing / 2 * static_cast<float>(lane));
+    for (const auto& spot : kRack) fn(V3{laneX + spot[0], 0, spot[1]});
 }
 
+// Each lane's rack is a mesh of its own, so a smaller house, which cuts off the racks
+// beyond the player's lane, need not send them at all.
 void buildRacks(MeshBuilder& mesh, float facing)
 {
     int body = mesh.material(coloured("RackPin", hex(0xe8e4dc), 0.4f, 30));
     int stripe = mesh.material(coloured("RackPinStripe", hex(0xb8101c), 0.3f, 20));
-    mesh.group("RackPins", body);
-    forEachRackSpot(facing, [&](V3 at) {
-        mesh.push(Affine::translation(at));
-        mesh.lathe(kRackPinProfile, kRackPinSides);
-        mesh.pop();
-    });
-    mesh.group("RackPinStripes", stripe);
-    forEachRackSpot(facing, [&](V3 at) {
-        mesh.push(Affine::translation(at));
-        for (const auto& band : kRackPinStripes) stripeBand(mesh, band[0], band[1]);
-        mesh.pop();
-    });
+    for (int lane = 0; lane < kMostLanesToAWall; ++lane) {
+        const std::string number = std::to_string(lane + 1);
+        mesh.group("RackPins" + number, body);
+        forEachRackSpot(facing, lane, [&](V3 at) {
+            mesh.push(Affine::translation(at));
+            mesh.lathe(kRackPinProfile, kRackPinSides);
+            mesh.pop();
+        });
+        mesh.group("RackPinStripes" + number, stripe);
+        forEachRackSpot(facing, lane, [&](V3 at) {
+            mesh.push(Affine::translation(at));
+            for (const auto& band : kRackPinStripes) stripeBand(mesh, band[0], band[1]);
+            mesh.pop();
+        });
+    }
 }
 
 } // namespace
