@@ -8,7 +8,9 @@
 // levels of 255, over every channel, and the share of its pixels of which any channel
 // changes by more than 24 levels; the same for the near half; and the same again with
 // every texture shown at its smallest copy, its mean colour, which leaves only the edges
-// (of the bowler, the posts, the ball return) to move. --without-copies draws every
+// (of the bowler, the posts, the ball return) to move; and the same again as drawn
+// without the bowler and the ball in his hand, the house alone: he stands just in front
+// of the eye, so his outline moves most of all. --without-copies draws every
 // texture from its full picture alone, as before the textures had their halved
 // copies, to compare the art with and without them. --by-texture lists what each
 // texture adds to the forward step's figures; --shots FOLDER writes both pictures of
@@ -224,6 +226,14 @@ int main(int argc, char** argv)
         const Picture flatAfter = drawer.draw(stepped(view, step));
         showMeanColours(scenes.assets(), false);
         printRow("", "mean colours", farHalf(flatBefore, flatAfter), nearHalf(flatBefore, flatAfter));
+        FrameView alone = view;
+        alone.bowlerAlpha = 0;
+        const Picture aloneBefore = drawer.draw(alone);
+        const Picture aloneAfter = drawer.draw(stepped(alone, step));
+        printRow("", "house alone", farHalf(aloneBefore, aloneAfter), nearHalf(aloneBefore, aloneAfter));
+        if (!shots.empty()) {
+            writePpm(shots + "/shimmer-" + step.name + "-alone-change.ppm", changePicture(aloneBefore, aloneAfter));
+        }
     }
     if (byTexture) printByTexture(drawer, scenes.assets(), view);
     return 0;
