@@ -8,7 +8,9 @@ number of cores with taskset and llvmpipe's LP_NUM_THREADS set to match.
 
 fps comes from Mesa's HUD (GALLIUM_HUD=fps, dumped to a file every HUD period); CPU is
 utime + stime of the game's process from /proc/PID/stat over the phase, divided by the
-frames the HUD counted in it. Run it on an X server, for example:
+frames the HUD counted in it, and the same as a share of one core. With --capped the
+game keeps its frame cap, as a player runs it: the share of a core is then what a phase
+costs at the refresh rate. Run it on an X server, for example:
     tests/run-under-xvfb /usr/bin/python3 bench/window_fps.py build/game
     tests/run-under-xvfb /usr/bin/python3 bench/window_fps.py build/game --smoke
 It prints figures; nothing is checked against a time. The smoke mode is one short run
@@ -31,6 +33,7 @@ CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 # skip is allowed from 3.09 s on), the pins then fall and settle for a few seconds.
 ROLL = (0.3, 2.9)
 AMONG_PINS = (3.3, 5.8)
+STILL_AFTER_THE_FETCH_HINT = 6.0  # seconds; measured: at 2.5 s nothing was kept yet, at 4 s half
 
 
 class Hud:
@@ -71,7 +74,7 @@ class Phase:
         fps = sum(figures) / len(figures) if figures else 0.0
         frames = fps * seconds
         self.result = {"phase": self.name, "fps": fps, "cpu_ms": 1000 * cpu / frames if frames else float("nan"),
-                       "seconds": seconds}
+                       "core_share": 100 * cpu / seconds, "seconds": seconds}
         return self.result
 
 
@@ -96,10 +99,10 @@ def prepare(folder, house_size, sound):
     folder.write("user.cfg", struct.pack("<3h", house_size, 3, 0))  # house size, music volume, ball
 
 
-def start(folder, cores, hud_folder):
+def start(folder, cores, hud_folder, capped):
     env = dict(os.environ, SDL_AUDIODRIVER="dummy", GALLIUM_HUD="fps", GALLIUM_HUD_DUMP_DIR=hud_folder,
                GALLIUM_HUD_PERIOD=str(HUD_PERIOD))
-    command = [folder.file("kegrush"), "--no-frame-cap"]
+    command = [folder.file("kegrush")] + ([] if capped else ["--no-frame-cap"])
     if cores:
         env["LP_NUM_THREADS"] = str(len(cores))
         command = ["taskset", "-c", ",".join(str(c) for c in cores)] + command  # taskset execs: one process
@@ -107,13 +110,13 @@ def start(folder, cores, hud_folder):
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
 
 
-def one_run(game_dir, house_size, cores, sound, hold):
+def one_run(game_dir, house_size, cores, sound, hold, capped):
     folder = gamekit.GameFolder(game_dir)
     hud_folder = tempfile.mkdtemp(prefix="kegrush-hud-")
     game = None
     try:
         prepare(folder, house_size, sound)
-        game = start(folder, cores, hud_folder)
+        game = start(folder, cores, hud_folder, capped)
         hud = Hud(hud_folder)
         playkit.wait_at_rest(playkit.MAIN_MENU, 1.0, "the title's main menu", game)
         window = gamekit.find_window("Kegrush")  # the one it draws in (see peak_memory.py)
@@ -121,8 +124,10 @@ def one_run(game_dir, house_size, cores, sound, hold):
         results = [measure_for(Phase("title", game, hud), hold)]
         playkit.start_a_game(game=game)
         # The fade, the camera's move, the setter rising and the ball rolling up the
-        # return onto its rack; from the fetch hint on only the return's wheels turn.
-        playkit.wait_for_the_ready_lane()
+        # return onto its rack. The fetch hint shows while the scene still moves: the
+        # frames grow cheap, the scene kept, only 4-5 s later; from then on only the
+        # return's wheels turn.
+        playkit.wait_for_the_ready_lane(settle=STILL_AFTER_THE_FETCH_HINT)
         results.append(measure_for(Phase("waiting for the fetch", game, hud), hold))
         playkit.throw_from_ready()
         released = time.monotonic()
@@ -145,9 +150,10 @@ def core_sets(counts):
 
 
 def print_table(rows):
-    print("%-6s %-6s %-22s %8s %12s" % ("house", "cores", "phase", "fps", "CPU ms/frame"))
+    print("%-6s %-6s %-22s %8s %12s %12s" % ("house", "cores", "phase", "fps", "CPU ms/frame", "% of a core"))
     for house, cores, result in rows:
-        print("%-6d %-6s %-22s %8.1f %12.1f" % (house, cores, result["phase"], result["fps"], result["cpu_ms"]))
+        print("%-6d %-6s %-22s %8.1f %12.1f %12.0f" % (house, cores, result["phase"], result["fps"], result["cpu_ms"],
+                                                       result["core_share"]))
 
 
 def main():
@@ -158,6 +164,7 @@ def main():
     parser.add_argument("--cores", default="2,4", help="core counts to pin to; 0 for every core, unpinned")
     parser.add_argument("--hold", type=float, default=3.0, help="seconds measured on the title and the ready lane")
     parser.add_argument("--sound", type=int, default=1)
+    parser.add_argument("--capped", action="store_true", help="keep the game's frame cap")
     args = parser.parse_args()
     game_dir = os.path.abspath(args.game_dir)
 
@@ -173,7 +180,7 @@ def main():
                 for house in (int(h) for h in args.houses.split(","))]
     rows = []
     for house, label, cores in plan:
-        for result in one_run(game_dir, house, cores, args.sound == 1, args.hold):
+        for result in one_run(game_dir, house, cores, args.sound == 1, args.hold, args.capped):
             rows.append((house, label, result))
         print("house %d, cores %s: done" % (house, label), file=sys.stderr, flush=True)
     print_table(rows)
