@@ -164,6 +164,7 @@ public:
     // each material is set once for all the copies, and for each mesh the copies go in
     // the order given (nearest first, for the depth test). Copies that overlap on the
     // screen and have masked materials blend in another order than separate draws would.
+    // No offsets: nothing is drawn.
     void drawCopies(std::span<const Vec3f> offsets);
 
     std::vector<Mesh> meshes;

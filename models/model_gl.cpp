@@ -194,12 +194,12 @@ void setFrontMaterialBlack()
 // (x = a w) under the draw's matrices: the view's, or with the scissor test on (the kept
 // scene's redraw round the wheels) its rectangle's, a pixel wider on each side so
 // rounding never loses a triangle at its edge. Taken once a draw: no mesh changes them.
-// The user clip planes switched on, in model space: a walled house cuts off with one
-// what its walls carry beyond the player's lane.
 struct ClipVolume {
     std::array<float, 16> toClip{}; // projection times modelview
     std::array<float, 6> sides{-1, 1, -1, 1, -1, 1};
-    std::vector<std::array<float, 4>> keptSides; // a x + b y + c z + d >= 0 is drawn
+    // The user clip planes switched on, in model space (a x + b y + c z + d >= 0 is
+    // drawn): a walled house cuts off with one what its walls carry beyond the lane.
+    std::vector<std::array<float, 4>> keptSides;
     bool culls = false; // never while a list is compiled or a picking pass runs
 };
 
@@ -226,9 +226,13 @@ std::array<float, 6> drawnSides()
 // kept where plane . (M p) >= 0, so the plane in model space is plane times M.
 std::vector<std::array<float, 4>> keptSidesOfClipPlanes(const std::array<float, 16>& modelview)
 {
+    // The driver's count never changes; asked once, not at every draw.
+    static const GLint planes = [] {
+        GLint count = 0;
+        glGetIntegerv(GL_MAX_CLIP_PLANES, &count);
+        return count;
+    }();
     std::vector<std::array<float, 4>> kept;
-    GLint planes = 0;
-    glGetIntegerv(GL_MAX_CLIP_PLANES, &planes);
     for (GLint i = 0; i < planes; ++i) {
         const GLenum plane = GL_CLIP_PLANE0 + static_cast<GLenum>(i);
         if (!glIsEnabled(plane)) continue;
@@ -322,7 +326,10 @@ struct MeshCopy {
 
 void Model::draw(DrawMode mode) { drawMeshes(mode, {}); }
 
-void Model::drawCopies(std::span<const Vec3f> offsets) { drawMeshes(DrawMode::Normal, offsets); }
+void Model::drawCopies(std::span<const Vec3f> offsets)
+{
+    if (!offsets.empty()) drawMeshes(DrawMode::Normal, offsets); // none: no copy, not one here
+}
 
 void Model::drawMeshes(DrawMode mode, std::span<const Vec3f> offsets)
 {

@@ -176,7 +176,7 @@ void drawLanes(const FrameView& view, Assets& assets)
         slots.push_back({slotX(k), 0, 0});
     }
     assets.laneModel.drawCopies(slots);
-    if (n > 0) drawNeighbourBallReturns(view, assets, std::span(slots).subspan(1));
+    drawNeighbourBallReturns(view, assets, std::span(slots).subspan(1));
     // The right half of the last lane on the right is the next slot's left edge; the
     // rest of that slot stands behind the wall.
     const GLdouble insideTheWall[4] = {-1, 0, 0, rightWallX};
